@@ -1,0 +1,45 @@
+#pragma once
+// Reader and writer of the line-oriented data file (extract.dat, temp.tmp, *.obq).
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "ProjectData.h"
+
+namespace orbelin {
+
+enum class ReaderVariant { Extractor, Editor };
+
+// What the reader hands over, item by item in file order.
+class DataFileReceiver {
+public:
+    virtual ~DataFileReceiver() = default;
+    virtual void TakeTab(const ListType& tab) = 0;
+    virtual void TakeButton(const ExtraButton& button) = 0; // at most MaxButtons times a reading
+    virtual void TakeDefaultDir(const std::string& value) = 0;
+};
+
+// Reads an already opened file (binary mode) from its current position to its end;
+// does not close it. An input/output error throws IoError; what was passed on stays passed.
+// Tab entries after the MaxTabs-th are read as usual but passed on to nobody.
+void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver);
+
+// The value rewriter of the export: gets every CompFile, every non-empty IconFile and
+// every ButtonRun in writing order and returns the text to write, or nullopt-like stop.
+enum class RewriteKind { Archive, Icon, Command };
+struct Rewrite {
+    bool stop = false;
+    std::string text;
+};
+using ValueRewriter = std::function<Rewrite(RewriteKind kind, const std::string& value)>;
+
+// Creates (replaces) path and writes the project. Throws IoError on failure.
+void WriteDataFile(const std::string& path, const ProjectData& project);
+// Export variant: the rewriter may change archive, icon and command values or stop the
+// writing, which leaves the file with the lines written before that value.
+void WriteDataFile(const std::string& path, const ProjectData& project, const ValueRewriter& rewriter);
+
+// The bytes WriteDataFile would write, for callers and tests that want them in memory.
+std::string DataFileText(const ProjectData& project);
+
+} // namespace orbelin

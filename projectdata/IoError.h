@@ -1,0 +1,33 @@
+#pragma once
+// An input/output failure with the system error code behind it, so that a program
+// can show the platform's description of it.
+#include <stdexcept>
+#include <string>
+
+namespace orbelin {
+
+// Windows system error codes used where the code is decided here rather than by the system.
+constexpr int ErrorFileNotFound = 2;
+constexpr int ErrorPathNotFound = 3;
+constexpr int ErrorTooManyOpenFiles = 4;
+constexpr int ErrorAccessDenied = 5;
+constexpr int ErrorReadFault = 30;
+constexpr int ErrorWriteFault = 29;
+constexpr int ErrorDiskFull = 112;
+
+class IoError : public std::runtime_error {
+public:
+    IoError(int code, const std::string& path, const std::string& what);
+    int code() const { return code_; }
+    const std::string& path() const { return path_; }
+
+private:
+    int code_;
+    std::string path_;
+};
+
+// The system error code of the last failed C library file call: the Windows code
+// itself on Windows, errno translated to the nearest Windows code elsewhere.
+int LastFileErrorCode();
+
+} // namespace orbelin

@@ -1,0 +1,30 @@
+#pragma once
+// Base folder and launch mode of both programs as pure functions of what the
+// platform reports: program path, current folder, command line.
+#include <string>
+#include <vector>
+
+namespace orbelin {
+
+// Parameters of a whole command line split the platform's way; the program name
+// (the first item) is not included. Counting stops at the first empty parameter.
+std::vector<std::string> CommandLineParams(const std::string& commandLine);
+
+// Extractor: test copy (program path ending in L or l) started with at least one parameter.
+bool IsTestMode(const std::string& programPath, const std::vector<std::string>& params);
+
+// Extractor's BaseDir. A program path that is neither drive-qualified ("X:") nor a
+// network path ("\\server\...") counts as relative to currentDir.
+std::string ExtractorBaseDir(const std::string& programPath, const std::string& currentDir,
+                             const std::vector<std::string>& params);
+
+// The data file the extractor reads: temp.tmp in test mode, extract.dat otherwise.
+std::string ExtractorDataFile(const std::string& baseDir, bool testMode);
+
+// Editor's BaseDir: the program's folder without trailing backslashes.
+std::string EditorBaseDir(const std::string& programPath, const std::string& currentDir);
+
+// True when the file can be opened for reading only.
+bool CanOpenFile(const std::string& name);
+
+} // namespace orbelin
