@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the native unit tests, the
+# fuzzer's corpus replay, and under Wine the Windows unit, build and end-to-end tests.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/build.sh" || exit 1
+
+status=0
+summary=()
+
+echo "== native tests"
+(cd "$root/build/native" && ctest --output-on-failure -j "$(nproc)") | tee "$root/build/native-ctest.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+summary+=("native: $(grep -E 'tests passed|tests failed' "$root/build/native-ctest.log" | tail -n 1)")
+
+echo "== fuzz corpus replay"
+if FUZZ_BUILD="$root/build/fuzz" bash "$root/fuzz/run.sh" replay; then
+  summary+=("fuzz replay: ok")
+else
+  status=1; summary+=("fuzz replay: FAILED")
+fi
+
+echo "== Windows tests under Wine"
+source "$root/scripts/wine-session.sh"
+trap stop_wine_session EXIT
+start_wine_session
+(cd "$root/build/win" && ctest --output-on-failure) | tee "$root/build/win-ctest.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+summary+=("wine: $(grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1)")
+[ -d "$root/build/win/screenshots" ] && summary+=("screenshots: $root/build/win/screenshots")
+
+echo
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+# The closing lines of both runners, last, for whoever reads only the end.
+grep -E 'tests passed|tests failed' "$root/build/native-ctest.log" | tail -n 1
+grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1
+exit $status

@@ -1,0 +1,46 @@
+# Sourced by the scripts that run Windows programs: starts an Xvfb of our own on a
+# free display and prepares the Wine prefix build/wineprefix once. The caller's
+# EXIT trap must call stop_wine_session.
+root=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+
+export WINEDEBUG=-all
+export WINEPREFIX="$root/build/wineprefix"
+export LANG=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono/Gecko install prompts
+
+xvfb_pid=""
+
+start_wine_session() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  prepare_wine_prefix
+}
+
+prepare_wine_prefix() {
+  if [ ! -f "$WINEPREFIX/.orbelin-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    # Without a window manager Wine waits ~2 s whenever a captioned window hides.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.orbelin-ready"
+  fi
+  wineserver -p 60  # keep one server for the whole run: each start is faster
+}
+
+stop_wine_session() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
