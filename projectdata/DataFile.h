@@ -10,6 +10,14 @@ namespace orbelin {
 
 enum class ReaderVariant { Extractor, Editor };
 
+// Why a line of the file gave nothing to the receiver.
+enum class SkipReason {
+    NoKind,      // a top-level line that is no tab, button or default-folder line
+    ButtonLimit, // a button line after the MaxButtons-th accepted one
+    TabLimit,    // the tab line of an entry after the MaxTabs-th (the whole entry is dropped)
+    NotExamined, // never looked at: the extractor's last line, the editor's final look-ahead line
+};
+
 // What the reader hands over, item by item in file order.
 class DataFileReceiver {
 public:
@@ -17,6 +25,11 @@ public:
     virtual void TakeTab(const ListType& tab) = 0;
     virtual void TakeButton(const ExtraButton& button) = 0; // at most MaxButtons times a reading
     virtual void TakeDefaultDir(const std::string& value) = 0;
+    // For tools that explain a file; lineNumber counts from 1. The programs ignore it.
+    virtual void LineSkipped(long lineNumber, const std::string& line, SkipReason reason)
+    {
+        (void)lineNumber, (void)line, (void)reason;
+    }
 };
 
 // Reads an already opened file (binary mode) from its current position to its end;
@@ -25,7 +38,7 @@ public:
 void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver);
 
 // The value rewriter of the export: gets every CompFile, every non-empty IconFile and
-// every ButtonRun in writing order and returns the text to write, or nullopt-like stop.
+// every ButtonRun in writing order and returns the text to write, or asks to stop.
 enum class RewriteKind { Archive, Icon, Command };
 struct Rewrite {
     bool stop = false;

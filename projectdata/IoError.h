@@ -11,8 +11,11 @@ constexpr int ErrorFileNotFound = 2;
 constexpr int ErrorPathNotFound = 3;
 constexpr int ErrorTooManyOpenFiles = 4;
 constexpr int ErrorAccessDenied = 5;
+constexpr int ErrorInvalidHandle = 6;
 constexpr int ErrorReadFault = 30;
 constexpr int ErrorWriteFault = 29;
+constexpr int ErrorGenFailure = 31;
+constexpr int ErrorHandleEof = 38; // the file ends before the bytes asked for
 constexpr int ErrorDiskFull = 112;
 
 class IoError : public std::runtime_error {
@@ -29,5 +32,9 @@ private:
 // The system error code of the last failed C library file call: the Windows code
 // itself on Windows, errno translated to the nearest Windows code elsewhere.
 int LastFileErrorCode();
+
+// Forgets the code of an earlier failure, so that LastFileErrorCode after the next
+// C library file call reports that call and nothing older.
+void ClearLastFileErrorCode();
 
 } // namespace orbelin

@@ -1,0 +1,55 @@
+#pragma once
+// A C library stream owned by one scope; every failure becomes an IoError naming the path.
+#include <cstdio>
+#include <string>
+
+#include "IoError.h"
+
+namespace orbelin {
+
+class CFile {
+public:
+    // Does not throw: test with IsOpen(), or use OpenOrThrow.
+    CFile(const std::string& path, const char* mode) : path_(path)
+    {
+        ClearLastFileErrorCode();
+        file_ = std::fopen(path.c_str(), mode);
+        openErrorCode_ = file_ ? 0 : LastFileErrorCode();
+    }
+    ~CFile()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    void OpenOrThrow(const std::string& what) const
+    {
+        if (!file_)
+            throw IoError(openErrorCode_, path_, what);
+    }
+    std::FILE* get() const { return file_; }
+    const std::string& path() const { return path_; }
+
+    // Throws with the code of the C library call that has just failed.
+    [[noreturn]] void Fail(const std::string& what) const { throw IoError(LastFileErrorCode(), path_, what); }
+
+    // Buffered writes may fail only here, so a written file must be closed through this.
+    void Close()
+    {
+        std::FILE* file = file_;
+        file_ = nullptr;
+        ClearLastFileErrorCode();
+        if (std::fclose(file) != 0)
+            Fail("cannot close");
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    int openErrorCode_ = 0;
+};
+
+} // namespace orbelin

@@ -1,0 +1,83 @@
+#include "DataFile.h"
+
+#include "CFile.h"
+
+namespace orbelin {
+
+namespace {
+
+const std::string SeparatorLine(28, '-');
+const std::string LineEnd = "\r\n";
+
+// Hands the lines of the project, in file order, to writeLine. Returns early when the
+// rewriter asks to stop; the lines handed over until then stay written.
+template <typename WriteLine>
+void WriteLines(const ProjectData& project, const ValueRewriter& rewriter, WriteLine writeLine)
+{
+    // Sets text to what goes into the line; false when the writing must stop.
+    auto rewritten = [&rewriter](RewriteKind kind, const std::string& value, std::string& text) {
+        if (!rewriter) {
+            text = value;
+            return true;
+        }
+        Rewrite rewrite = rewriter(kind, value);
+        text = std::move(rewrite.text);
+        return !rewrite.stop;
+    };
+    std::string text;
+
+    writeLine(SeparatorLine);
+    for (const ListType& tab : project.tabs) {
+        writeLine("*" + tab.TabName);
+        if (!rewritten(RewriteKind::Archive, tab.CompFile, text))
+            return;
+        writeLine(text);
+        writeLine(tab.CompType);
+        if (!tab.NewDir.empty() && tab.NewDir != tab.TabName)
+            writeLine("[" + tab.NewDir + "]");
+        if (!tab.IconFile.empty()) {
+            if (!rewritten(RewriteKind::Icon, tab.IconFile, text))
+                return;
+            writeLine(">" + text + "<");
+        }
+        writeLine(SeparatorLine);
+    }
+    for (const ExtraButton& button : project.buttons) {
+        writeLine("@" + button.ButtonName);
+        if (!rewritten(RewriteKind::Command, button.ButtonRun, text))
+            return;
+        writeLine(text);
+        writeLine(SeparatorLine);
+    }
+    writeLine("$" + project.DefaultDir);
+    writeLine(SeparatorLine);
+}
+
+} // namespace
+
+void WriteDataFile(const std::string& path, const ProjectData& project)
+{
+    WriteDataFile(path, project, ValueRewriter());
+}
+
+void WriteDataFile(const std::string& path, const ProjectData& project, const ValueRewriter& rewriter)
+{
+    CFile file(path, "wb");
+    file.OpenOrThrow("cannot create");
+    WriteLines(project, rewriter, [&file](const std::string& line) {
+        const std::string bytes = line + LineEnd;
+        ClearLastFileErrorCode();
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+            file.Fail("cannot write");
+    });
+    file.Close();
+}
+
+std::string DataFileText(const ProjectData& project)
+{
+    std::string text;
+    WriteLines(project, ValueRewriter(), [&text](const std::string& line) { text += line + LineEnd; });
+    return text;
+}
+
+} // namespace orbelin

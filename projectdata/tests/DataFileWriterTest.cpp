@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "IoError.h"
+#include "Reading.h"
+#include "TempFolder.h"
+#include "WorkedExample.h"
+
+using namespace orbelin;
+
+namespace {
+
+const std::string S = Separator;
+
+ListType Tab(const std::string& name, const std::string& compFile, const std::string& compType,
+             const std::string& newDir = "", const std::string& iconFile = "")
+{
+    return ListType{name, compType, compFile, newDir, iconFile};
+}
+
+std::vector<std::string> ItemsOf(const ProjectData& project)
+{
+    std::vector<std::string> items;
+    for (const ListType& tab : project.tabs)
+        items.push_back(TabItem(tab.TabName, tab.CompFile, tab.CompType, tab.NewDir, tab.IconFile));
+    for (const ExtraButton& button : project.buttons)
+        items.push_back(ButtonItem(button.ButtonName, button.ButtonRun));
+    items.push_back(DirItem(project.DefaultDir));
+    return items;
+}
+
+// The project as a reader gives it back: a NewDir equal to the tab name means "no NewDir",
+// and the extractor keeps three characters of the type.
+ProjectData AsReadBack(ProjectData project, ReaderVariant variant)
+{
+    for (ListType& tab : project.tabs) {
+        if (tab.NewDir == tab.TabName)
+            tab.NewDir.clear();
+        if (variant == ReaderVariant::Extractor && tab.CompType.size() > 3)
+            tab.CompType.resize(3);
+    }
+    return project;
+}
+
+} // namespace
+
+TEST(WriteDataFile, WritesTheWorkedExampleByteForByte)
+{
+    ProjectData project = WorkedExampleProject();
+    EXPECT_EQ(DataFileText(project), WorkedExampleFile);
+
+    TempFolder folder;
+    const std::string path = folder.Path("example.obq");
+    WriteBytes(path, "an older and longer file that must be replaced completely");
+    WriteDataFile(path, project);
+    EXPECT_EQ(ReadBytes(path), WorkedExampleFile);
+
+    // A NewDir equal to the tab name is not written.
+    project.tabs[0].NewDir = "Game1";
+    EXPECT_EQ(DataFileText(project), WorkedExampleFile);
+}
+
+TEST(WriteDataFile, WritesOptionalAndEmptyLinesByTheRules)
+{
+    struct WriterCase {
+        const char* name;
+        ProjectData project;
+        std::string bytes;
+    };
+    const WriterCase cases[] = {
+        {"empty project", {}, Lines({S, "$", S})},
+        {"NewDir equal to the tab name", {{Tab("Game1", "g.rar", "RAR", "Game1")}, {}, ""},
+         Lines({S, "*Game1", "g.rar", "RAR", S, "$", S})},
+        {"NewDir differing only in letter case", {{Tab("Game1", "g.rar", "RAR", "game1")}, {}, ""},
+         Lines({S, "*Game1", "g.rar", "RAR", "[game1]", S, "$", S})},
+        {"empty archive and type", {{Tab("A", "", "", "", "a.ico")}, {}, ""},
+         Lines({S, "*A", "", "", ">a.ico<", S, "$", S})},
+        {"button without command", {{}, {{"Setup", ""}}, "D:\\x"}, Lines({S, "@Setup", "", S, "$D:\\x", S})},
+    };
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DataFileText(c.project), c.bytes);
+    }
+}
+
+TEST(WriteDataFile, BothReadersGiveTheProjectBack)
+{
+    ProjectData tricky;
+    tricky.tabs = {Tab("*starts with a star", "$archive", "@type"), Tab("[looks optional]", ">x<", "RARX", "a]b<c"),
+                   Tab("", "", "", "", "icon<with>brackets"), Tab("Same", "s.zip", "ZIP", "Same"),
+                   Tab(std::string("line\nfeed \x99\xff\0", 15), "  spaced  ", "ace")};
+    tricky.buttons = {{"@at", "*star"}, {"$dollar", "$"}, {"", ""}};
+    tricky.DefaultDir = "*not a tab";
+
+    ProjectData full;
+    for (int n = 0; n < MaxTabs; ++n)
+        full.tabs.push_back(Tab("T" + std::to_string(n), "f.rar", "RAR", n % 2 ? "dir" : "", n % 3 ? "i.ico" : ""));
+    full.buttons = {{"1", "a"}, {"2", "b"}, {"3", "c"}};
+
+    const ProjectData projects[] = {WorkedExampleProject(), ProjectData(), tricky, full};
+    for (const ProjectData& project : projects) {
+        const std::string text = DataFileText(project);
+        for (const ReaderVariant variant : {ReaderVariant::Extractor, ReaderVariant::Editor}) {
+            SCOPED_TRACE(text.substr(0, 80) + (variant == ReaderVariant::Editor ? " as editor" : " as extractor"));
+            EXPECT_EQ(ItemsOf(ReadBytesAs(text, variant).project), ItemsOf(AsReadBack(project, variant)));
+        }
+    }
+}
+
+TEST(WriteDataFile, ExportVariantRewritesPathValuesInWritingOrder)
+{
+    ProjectData project;
+    project.tabs = {Tab("C:\\tab", "C:\\a1.rar", "RAR", "C:\\new", "C:\\i1.ico"), Tab("B", "C:\\a2.zip", "ZIP")};
+    project.buttons = {{"C:\\name", "C:\\r1.exe"}, {"Two", ""}};
+    project.DefaultDir = "C:\\dir";
+
+    std::vector<std::string> handed;
+    const ValueRewriter rewriter = [&handed](RewriteKind kind, const std::string& value) {
+        static const char* const kinds[] = {"archive ", "icon ", "command "};
+        handed.push_back(kinds[static_cast<int>(kind)] + value);
+        return Rewrite{false, value.empty() ? "" : "..\\" + value.substr(3)};
+    };
+    TempFolder folder;
+    const std::string path = folder.Path("extract.dat");
+    WriteDataFile(path, project, rewriter);
+
+    EXPECT_EQ(handed, (std::vector<std::string>{"archive C:\\a1.rar", "icon C:\\i1.ico", "archive C:\\a2.zip",
+                                                 "command C:\\r1.exe", "command "}));
+    EXPECT_EQ(ReadBytes(path), Lines({S, "*C:\\tab", "..\\a1.rar", "RAR", "[C:\\new]", ">..\\i1.ico<", S, "*B",
+                                      "..\\a2.zip", "ZIP", S, "@C:\\name", "..\\r1.exe", S, "@Two", "", S,
+                                      "$C:\\dir", S}));
+}
+
+TEST(WriteDataFile, ExportStopKeepsTheLinesWrittenBeforeTheValue)
+{
+    const ProjectData project = WorkedExampleProject();
+    struct StopCase {
+        int stopAt; // number of the value handed over (from 1) at which the rewriter stops
+        std::string bytes;
+    };
+    const StopCase cases[] = {
+        {1, Lines({S, "*Game1"})},
+        {2, Lines({S, "*Game1", "GAME1.RAR", "RAR", S, "*Tools"})},
+        {3, Lines({S, "*Game1", "GAME1.RAR", "RAR", S, "*Tools", "\\tools.zip", "ZIP", "[Utilities]"})},
+        {4, Lines({S, "*Game1", "GAME1.RAR", "RAR", S, "*Tools", "\\tools.zip", "ZIP", "[Utilities]", ">tools.ico<",
+                   S, "@Press Here"})},
+        {5, WorkedExampleFile},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        int handed = 0;
+        const ValueRewriter rewriter = [&](RewriteKind, const std::string& value) {
+            return Rewrite{++handed == c.stopAt, value};
+        };
+        TempFolder folder;
+        const std::string path = folder.Path("extract.dat");
+        WriteDataFile(path, project, rewriter);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+}
+
+TEST(WriteDataFile, FailuresThrowIoErrorWithTheSystemCode)
+{
+    TempFolder folder;
+    const std::string missingFolderPath = folder.Path("missing/x.obq");
+    try {
+        WriteDataFile(missingFolderPath, WorkedExampleProject());
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+#ifdef _WIN32
+        EXPECT_EQ(e.code(), ErrorPathNotFound);
+#else
+        EXPECT_EQ(e.code(), ErrorFileNotFound);
+#endif
+        EXPECT_EQ(e.path(), missingFolderPath);
+        EXPECT_NE(std::string(e.what()).find(missingFolderPath), std::string::npos);
+    }
+
+    const std::string folderPath = folder.Path("sub");
+    std::filesystem::create_directory(folderPath);
+    try {
+        WriteDataFile(folderPath, WorkedExampleProject());
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), ErrorAccessDenied);
+    }
+}
+
+#ifndef _WIN32
+TEST(WriteDataFile, FullDiskIsReportedWhenTheFileIsClosed)
+{
+    try {
+        WriteDataFile("/dev/full", WorkedExampleProject());
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), ErrorDiskFull);
+    }
+}
+#endif

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "LaunchRules.h"
+#include "TempFolder.h"
+
+using namespace orbelin;
+
+using Params = std::vector<std::string>;
+
+TEST(CommandLineParams, SplitsThePlatformsWay)
+{
+    struct SplitCase {
+        std::string commandLine;
+        Params params;
+    };
+    const SplitCase cases[] = {
+        {"", {}},
+        {"prog", {}},
+        {"prog a b", {"a", "b"}},
+        {"   prog   a   ", {"a"}},
+        {"\"C:\\Tools\\extract.lol\" \"C:\\Tools\"", {"C:\\Tools"}},
+        {"\"C:\\My Dir\\extract.lol\" \"C:\\My Dir\"", {"C:\\My Dir"}},
+        {"prog a\tb\x01" "c\x7f" "d", {"a", "b", "c\x7f" "d"}},
+        {"prog \xe9t\xe9 \xa0", {"\xe9t\xe9", "\xa0"}},
+        {"prog a\"b c\"d", {"ab cd"}},
+        {"prog \"unterminated run", {"unterminated run"}},
+        {"prog \"C:\\Data\\\" next", {"C:\\Data\\", "next"}},
+        {"prog \"\" b", {"b"}},
+        {"prog \"\"b", {"b"}},
+        {"prog a \"\"", {"a"}},
+        {"prog a \"\"\"\" b", {"a", "b"}},
+        {"\"\" prog a", {"a"}},
+        {std::string("prog a\0b", 8), {"a"}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        EXPECT_EQ(CommandLineParams(c.commandLine), c.params);
+    }
+}
+
+TEST(ExtractorLaunch, BaseDirTestModeAndDataFile)
+{
+    struct LaunchCase {
+        std::string programPath;
+        std::string currentDir;
+        Params params;
+        bool testMode;
+        std::string baseDir;
+        std::string dataFile;
+    };
+    const LaunchCase cases[] = {
+        {"D:\\AUTORUN\\AUTORUN.EXE", "C:\\", {}, false, "D:\\AUTORUN", "D:\\AUTORUN\\extract.dat"},
+        {"D:\\extract.exe", "C:\\", {}, false, "D:", "D:\\extract.dat"},
+        {"C:\\Tools\\extract.lol", "C:\\", {"C:\\Tools"}, true, "C:\\Tools", "C:\\Tools\\temp.tmp"},
+        {"C:\\Tools\\extract.lol", "C:\\", {}, false, "C:\\Tools", "C:\\Tools\\extract.dat"},
+        {"C:\\Tools\\EXTRACT.LOL", "C:\\", {"C:\\Tools"}, true, "C:\\Tools", "C:\\Tools\\temp.tmp"},
+        {"C:\\Tools\\extract.exe", "C:\\", {"C:\\Other"}, false, "C:\\Tools", "C:\\Tools\\extract.dat"},
+        {"C:\\Tools\\extract.lol", "C:\\", {"C:\\Data\\", "more"}, true, "C:\\Data\\", "C:\\Data\\\\temp.tmp"},
+        {"C:\\Tools\\extract.lol", "C:\\", {"C:\\My Data"}, true, "C:\\My Data", "C:\\My Data\\temp.tmp"},
+        {"C:\\Tools\\extract.lol", "C:\\", {"\"\"rel\\dir\"\""}, true, "rel\\dir", "rel\\dir\\temp.tmp"},
+        {"C:\\Tools\\extract.lol", "C:\\", {"\"\""}, true, "", "\\temp.tmp"},
+        {"C:\\Tools\\\\extract.exe", "C:\\", {}, false, "C:\\Tools", "C:\\Tools\\extract.dat"},
+        // A path without drive is relative: the current folder loses its last part first.
+        {"Tools\\extract.exe", "C:\\Work\\Sub", {}, false, "C:\\Work\\Tools", "C:\\Work\\Tools\\extract.dat"},
+        {"Tools\\extract.exe", "C:\\", {}, false, "C:\\Tools", "C:\\Tools\\extract.dat"},
+        // A network path is a full path.
+        {"\\\\server\\share\\autorun\\autorun.exe", "C:\\Work", {}, false, "\\\\server\\share\\autorun",
+         "\\\\server\\share\\autorun\\extract.dat"},
+        {"\\\\server\\share\\x\\extract.lol", "C:\\Work", {"\\\\server\\share\\x"}, true, "\\\\server\\share\\x",
+         "\\\\server\\share\\x\\temp.tmp"},
+    };
+    for (const LaunchCase& c : cases) {
+        SCOPED_TRACE(c.programPath + " " + (c.params.empty() ? "" : c.params.front()));
+        EXPECT_EQ(IsTestMode(c.programPath, c.params), c.testMode);
+        const std::string baseDir = ExtractorBaseDir(c.programPath, c.currentDir, c.params);
+        EXPECT_EQ(baseDir, c.baseDir);
+        EXPECT_EQ(ExtractorDataFile(baseDir, c.testMode), c.dataFile);
+    }
+}
+
+TEST(EditorLaunch, BaseDirIsTheProgramsFolder)
+{
+    struct EditorCase {
+        std::string programPath;
+        std::string currentDir;
+        std::string baseDir;
+    };
+    const EditorCase cases[] = {
+        {"C:\\Tools\\editor.exe", "D:\\Work", "C:\\Tools"},
+        {"C:\\editor.exe", "D:\\Work", "C:"},
+        {"C:editor.exe", "D:\\Work", "C:"},
+        {"C:\\Tools\\\\editor.exe", "D:\\Work", "C:\\Tools"},
+        {"\\\\server\\share\\editor.exe", "D:\\Work", "\\\\server\\share"},
+        {"editor.exe", "D:\\Work", "D:\\Work"},
+        {"editor.exe", "D:\\", "D:"},
+    };
+    for (const EditorCase& c : cases) {
+        SCOPED_TRACE(c.programPath);
+        EXPECT_EQ(EditorBaseDir(c.programPath, c.currentDir), c.baseDir);
+    }
+}
+
+TEST(CanOpenFile, TellsWhetherAFileOpensForReading)
+{
+    TempFolder folder;
+    const std::string readOnly = folder.Path("read-only.ico");
+    WriteBytes(readOnly, "icon");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    EXPECT_TRUE(CanOpenFile(readOnly));
+    EXPECT_FALSE(CanOpenFile(folder.Path("missing.ico")));
+}

@@ -1,0 +1,154 @@
+// orbelin: a command-line tool for people who write data files by hand or script CD builds.
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "DataFile.h"
+#include "IoError.h"
+#include "ProjectJson.h"
+#include "ShowCommand.h"
+#include "Stamp.h"
+#include "ToolErrors.h"
+
+using namespace orbelin;
+
+namespace {
+
+const char* const HelpText = R"(usage: orbelin show [--as extractor|editor] [--json] FILE
+       orbelin checksum FILE
+       orbelin stamp EXE DATAFILE
+       orbelin stamp --show EXE
+       orbelin write OUT < project.json
+
+show      What the extractor or the editor (the default) takes from the data file
+          FILE: tabs, extra buttons and default folders in reading order, then the
+          lines that were skipped, with their line numbers.
+          --json prints one object {"events":[...]} in reading order; an event is
+          {"kind":"tab","TabName":..,"CompType":..,"CompFile":..,"NewDir":..,"IconFile":..},
+          {"kind":"button","ButtonName":..,"ButtonRun":..} or
+          {"kind":"defaultDir","value":..}.
+checksum  The checksum of FILE that a stamp holds (sum of its bytes plus its size),
+          in decimal.
+stamp     Writes the checksum of DATAFILE into the extractor EXE (4 bytes at offset
+          656), so that EXE runs with DATAFILE. With --show, prints the value that
+          EXE holds.
+write     Writes the data file OUT from the project read as JSON from standard input:
+          {"tabs":[{"TabName":..,"CompType":..,"CompFile":..,"NewDir":..,"IconFile":..}],
+           "buttons":[{"ButtonName":..,"ButtonRun":..}],"DefaultDir":..}
+          A missing field is empty. Nothing is written when a value holds a carriage
+          return or byte 26 (the format cannot store them), or when there are more than
+          200 tabs or 3 buttons.
+
+Texts in data files are bytes of the system's code page. In JSON, both ways, each
+byte is the character of the same number: bytes 0x80 to 0xFF are U+0080 to U+00FF
+(byte 0x99 is "\u0099"), which loses nothing; characters above U+00FF are refused.
+The plain output of show prints bytes unchanged, and control bytes in caret
+notation (^J for byte 10).
+
+Exit status: 0 done, 1 a file or its content cannot be used, 2 wrong usage.
+)";
+
+using Args = std::vector<std::string>;
+
+void ExpectOperands(const Args& operands, std::size_t count, const std::string& command)
+{
+    if (operands.size() != count)
+        throw UsageError(command + " takes " + std::to_string(count) + (count == 1 ? " file" : " files"));
+}
+
+int Show(const Args& args)
+{
+    ReaderVariant variant = ReaderVariant::Editor;
+    bool asJson = false;
+    Args operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            asJson = true;
+        } else if (args[i] == "--as") {
+            const std::string program = i + 1 < args.size() ? args[++i] : "";
+            if (program != "extractor" && program != "editor")
+                throw UsageError("--as takes extractor or editor");
+            variant = program == "extractor" ? ReaderVariant::Extractor : ReaderVariant::Editor;
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            throw UsageError("show has no option " + args[i]);
+        } else {
+            operands.push_back(args[i]);
+        }
+    }
+    ExpectOperands(operands, 1, "show");
+    ShowDataFile(operands[0], variant, asJson, std::cout);
+    return 0;
+}
+
+int Checksum(const Args& args)
+{
+    ExpectOperands(args, 1, "checksum");
+    std::cout << CalcDataFileChecksum(args[0]) << "\n";
+    return 0;
+}
+
+int Stamp(const Args& args)
+{
+    if (!args.empty() && args[0] == "--show") {
+        ExpectOperands(Args(args.begin() + 1, args.end()), 1, "stamp --show");
+        std::cout << ReadStampFromFile(args[1]) << "\n";
+        return 0;
+    }
+    ExpectOperands(args, 2, "stamp");
+    StampExtractor(args[0], CalcDataFileChecksum(args[1]));
+    return 0;
+}
+
+int Write(const Args& args)
+{
+    ExpectOperands(args, 1, "write");
+    const std::string json((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    ProjectData project;
+    try {
+        project = ProjectFromJson(json);
+    } catch (const InputError& e) {
+        throw InputError(args[0] + " not written: " + e.what());
+    }
+    WriteDataFile(args[0], project);
+    return 0;
+}
+
+int Run(const Args& args)
+{
+    if (args.empty())
+        throw UsageError("no command");
+    const std::string& command = args[0];
+    const Args rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << HelpText;
+        return 0;
+    }
+    if (command == "show")
+        return Show(rest);
+    if (command == "checksum")
+        return Checksum(rest);
+    if (command == "stamp")
+        return Stamp(rest);
+    if (command == "write")
+        return Write(rest);
+    throw UsageError("unknown command " + command);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(Args(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "orbelin: " << e.what() << " (orbelin --help shows the usage)\n";
+        return 2;
+    } catch (const InputError& e) {
+        std::cerr << "orbelin: " << e.what() << "\n";
+        return 1;
+    } catch (const IoError& e) {
+        std::cerr << "orbelin: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,108 @@
+#!/bin/bash
+# Runs the orbelin tool through its command line on the fixture files.
+# usage: cli_test.sh ORBELIN FIXTURES   (an ORBELIN ending in .exe runs under wine)
+set -u
+orbelin_path=$(realpath "$1")
+fixtures=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$fixtures"/* "$work"/
+cd "$work" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs orbelin; fills $out (stdout without CRs), $err and $status.
+run() {
+    if [[ $orbelin_path == *.exe ]]; then
+        wine "$orbelin_path" "$@" >stdout 2>stderr
+    else
+        "$orbelin_path" "$@" >stdout 2>stderr
+    fi
+    status=$?
+    out=$(tr -d '\r' <stdout)
+    err=$(tr -d '\r' <stderr)
+}
+
+expect_status() { # name expected
+    [[ $status == "$2" ]] || fail "$1: exit status $status, expected $2 (stderr: $err)"
+}
+expect_output_file() { # name expected-file
+    expect_status "$1" 0
+    [[ $out == "$(cat "$2")" ]] || fail "$1: output differs from $2:"$'\n'"$out"
+}
+expect_error() { # name status text-in-message
+    expect_status "$1" "$2"
+    [[ $(wc -l <stderr) == 1 ]] || fail "$1: expected one line on stderr, got: $err"
+    [[ $err == *"$3"* ]] || fail "$1: message does not mention '$3': $err"
+}
+
+# show
+run show example.dat;                          expect_output_file "show example" example.editor.txt
+run show --as editor edge.dat;                 expect_output_file "show edge as editor" edge.editor.txt
+run show --as extractor edge.dat;              expect_output_file "show edge as extractor" edge.extractor.txt
+run show --json edge.dat;                      expect_output_file "show --json edge" edge.editor.json
+run show --json --as extractor edge.dat;       expect_output_file "show --json edge as extractor" edge.extractor.json
+run show missing.dat;                          expect_error "show a missing file" 1 "missing.dat"
+
+# checksum
+printf 'abc' >abc.dat; : >empty.dat
+run checksum abc.dat;     expect_status "checksum abc" 0;   [[ $out == 297 ]] || fail "checksum abc: $out"
+run checksum empty.dat;   expect_status "checksum empty" 0; [[ $out == 0 ]] || fail "checksum empty: $out"
+run checksum example.dat; expect_status "checksum example" 0
+[[ $out == 14896 ]] || fail "checksum example: $out"
+run checksum missing.dat; expect_error "checksum of a missing file" 1 "missing.dat"
+
+# stamp: only bytes 656 to 659 change, and --show reads them back
+head -c 4096 /dev/urandom >extract.exe; cp extract.exe original.exe
+run stamp extract.exe abc.dat; expect_status "stamp" 0
+changed=$(cmp -l original.exe extract.exe | awk '$1 < 657 || $1 > 660' | wc -l)
+[[ $changed == 0 && $(stat -c %s extract.exe) == 4096 ]] || fail "stamp changed more than bytes 656 to 659"
+[[ $(od -An -tx1 -j656 -N4 extract.exe | tr -d ' ') == 29010000 ]] || fail "stamp bytes are not 29 01 00 00"
+run stamp --show extract.exe; expect_status "stamp --show" 0; [[ $out == 297 ]] || fail "stamp --show: $out"
+head -c 659 /dev/urandom >short.exe; cp short.exe short-original.exe
+run stamp short.exe abc.dat;   expect_error "stamp a short file" 1 "short.exe"
+cmp -s short.exe short-original.exe || fail "a refused stamp changed the file"
+cp extract.exe before.exe
+run stamp extract.exe missing.dat; expect_error "stamp for a missing data file" 1 "missing.dat"
+cmp -s extract.exe before.exe || fail "a failed stamp changed the executable"
+run stamp --show short.exe;    expect_error "stamp --show of a short file" 1 "short.exe"
+
+# write
+run write out.dat <example.json; expect_status "write example" 0
+cmp -s out.dat example.dat || fail "write example: out.dat differs from example.dat"
+echo '{"tabs":[{"TabName":"G\u00e4me\u0099"}]}' | run write latin.dat; expect_status "write bytes" 0
+run show --json latin.dat
+[[ $out == *'"TabName":"G\u00e4me\u0099"'* ]] || fail "bytes 0x80 to 0xFF do not come back: $out"
+[[ $(head -c 36 latin.dat | tail -c 6 | od -An -tx1 | tr -d ' ') == 2a47e46d6599 ]] || fail "write: bytes not stored as such"
+
+echo 'kept' >kept.dat
+refuse() { # name json field-or-problem
+    run write kept.dat <<<"$2"; expect_error "$1" 1 "$3"
+    [[ $(cat kept.dat) == kept ]] || fail "$1: the file was written"
+    run write new.dat <<<"$2"
+    [[ ! -e new.dat ]] || fail "$1: a file was created"
+}
+refuse "carriage return" '{"tabs":[{"TabName":"A"},{"CompFile":"a\rb"}]}' "tabs[1].CompFile holds a carriage return"
+refuse "byte 26" '{"buttons":[{"ButtonRun":"x\u001a"}]}' "buttons[0].ButtonRun holds byte 26"
+refuse "CR in DefaultDir" '{"DefaultDir":"\r"}' "DefaultDir holds a carriage return"
+refuse "character above U+00FF" '{"tabs":[{"IconFile":"\u20ac"}]}' "tabs[0].IconFile"
+refuse "four buttons" '{"buttons":[{},{},{},{}]}' "buttons has 4 entries"
+refuse "unknown field" '{"tabs":[{"Tabname":"A"}]}' '"Tabname"'
+refuse "not a string" '{"DefaultDir":5}' "DefaultDir is not a string"
+refuse "not JSON" '{"tabs":' "not valid JSON"
+run write nofolder/out.dat <example.json; expect_error "write into a missing folder" 1 "nofolder/out.dat"
+
+# usage errors
+for args in "" "bogus" "show" "show --as" "show --as setup edge.dat" "show --bogus edge.dat" \
+            "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "write"; do
+    # shellcheck disable=SC2086
+    run $args </dev/null; expect_status "usage: orbelin $args" 2
+done
+run --help; expect_status "--help" 0; [[ $out == *"U+0080 to U+00FF"* ]] || fail "--help does not tell the byte convention"
+
+if ((failures)); then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all orbelin command-line tests passed"
