@@ -1,0 +1,46 @@
+#include "about.h"
+
+#include <string>
+#include <vector>
+
+TAboutForm* AboutForm = nullptr;
+
+namespace {
+
+std::vector<std::string> DescriptionLines(bool endsWithEmptyLine)
+{
+    std::vector<std::string> lines = {
+        "Orbelin is a utility to make ",
+        "it easy to exctract archives on a CD",
+        "by makeing a data information before ",
+        "recording it. Then everybody will be able ",
+        "to easily extract the CD.",
+        "",
+        "Release date: October 6th 2000",
+    };
+    if (endsWithEmptyLine)
+        lines.push_back("");
+    return lines;
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(const AboutVariant& variant)
+    : Form({"TAboutForm", "About Orbelin", variant.clientWidth, 325})
+{
+    Label1.Create({this, 8, 16, 129, 13, "Orbelin V1.2"});
+    Memo1.Create({this, 8, 32, 201, 105}, DescriptionLines(variant.memoEndsWithEmptyLine));
+    Label2.Create({this, 8, 144, 60, 13, "Contact info:"});
+    Label3.Create({this, 8, 160, 72, 13, "Thandry"});
+    Label4.Create({this, 8, 176, 77, 13, "14 Quill Lane"});
+    Label5.Create({this, 8, 192, 28, 13, "Delby"});
+    Label6.Create({this, variant.label6Left, 192, 30, 13, "40721"});
+    Label7.Create({this, 24, 208, 25, 13, "Norvale"});
+    Label8.Create({this, 8, 232, 144, 13, "thandry@example.com"});
+    Button1.Create({this, 72, 288, 75, 25, "OK"}, [this] { Button1Click(); });
+    Panel1.Create({this, 216, 32, 265, 273, "Panel1"});
+    Image1.Create({&Panel1, 8, 8, 250, 252});
+    winui::RunHandler([this] { Image1.LoadResource("LOGO"); });
+}
+
+void TAboutForm::Button1Click() { Close(); }

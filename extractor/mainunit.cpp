@@ -1,0 +1,151 @@
+#include "mainunit.h"
+
+#include <cstdlib>
+
+#include "Application.h"
+#include "CFile.h"
+#include "Folders.h"
+#include "Init.h"
+#include "InstallRules.h"
+#include "IoError.h"
+#include "LaunchRules.h"
+#include "Message.h"
+#include "OwnStamp.h"
+#include "Process.h"
+#include "about.h"
+
+namespace {
+
+constexpr int IconShift = 40; // the label moves right of a shown icon
+
+} // namespace
+
+TMainForm::TMainForm() : Form({"TMainForm", "Orbelin by Thandry", 484, 276})
+{
+    MainTab.Create({this, 8, 8, 473, 233}, [this] { MainTabChange(); });
+    Icon.Create({&MainTab, 16, 26, 32, 32, "", false});
+    Installto.Create({&MainTab, 16, 32, 24, 24, "***", true, &InstalltoFont});
+    Drive.Create({&MainTab, 16, 64, 369, 19}, Directory);
+    Directory.Create({&MainTab, 16, 88, 369, 129});
+    Button1.Create({&MainTab, 392, 64, 75, 25, "Button1", false}, [this] { Button1Click(); });
+    Button2.Create({&MainTab, 392, 96, 75, 25, "Button2", false}, [this] { Button2Click(); });
+    Button3.Create({&MainTab, 392, 128, 75, 25, "Button3", false}, [this] { Button3Click(); });
+    Install.Create({&MainTab, 392, 160, 75, 25, "Install"}, [this] { InstallClick(); });
+    Exit.Create({&MainTab, 392, 192, 75, 25, "Exit"}, [this] { ExitClick(); });
+    About.Create({this, 400, 248, 75, 25, "About"}, [this] { AboutClick(); });
+    Notice.Create({this, 8, 256, 256, 13, OwnershipNotice});
+    winui::SetTabOrder({&Exit, &Directory, &Install, &Button1, &Button2, &Button3, &Drive});
+    winui::RunHandler([this] { FormCreate(); });
+}
+
+void TMainForm::FormCreate()
+{
+    installtoDesign_ = {Installto.Left(), Installto.Top()};
+    const std::string dataFile = orbelin::ExtractorDataFile(BaseDir(), TestMode());
+    VerifyDataFileStamp(dataFile);
+    {
+        // Read-only and shared: on a CD an open that asks for more fails.
+        orbelin::CFile input(dataFile, "rb");
+        if (!input.IsOpen())
+            std::exit(0);
+        orbelin::ReadDataFile(input.get(), orbelin::ReaderVariant::Extractor, *this);
+    }
+    if (tabs_.empty()) {
+        winui::ShowMessage("You must have at least 1 tab to run the extractor", "Error", MB_OK);
+        std::exit(0);
+    }
+    ShowTabIcon(tabs_.front());
+}
+
+void TMainForm::TakeTab(const orbelin::ListType& tab)
+{
+    if (Installto.Text() == "***")
+        Installto.SetText("Install " + tab.TabName + " to:");
+    tabs_.push_back(tab);
+    MainTab.AddTab(tab.TabName);
+}
+
+void TMainForm::TakeButton(const orbelin::ExtraButton& button)
+{
+    winui::Button* const extraButtons[] = {&Button1, &Button2, &Button3};
+    if (buttonCount_ >= orbelin::MaxButtons)
+        return;
+    extraButtons[buttonCount_]->SetText(button.ButtonName);
+    extraButtons[buttonCount_]->SetVisible(true);
+    commands_[static_cast<std::size_t>(buttonCount_)] = button.ButtonRun;
+    ++buttonCount_;
+}
+
+void TMainForm::TakeDefaultDir(const std::string& value)
+{
+    winui::SetCurrentFolder(BaseDir());
+    winui::CreateFolder(value); // it may exist already, or the medium may be read-only
+    if (!value.empty())
+        Directory.OpenFolder(value);
+}
+
+const orbelin::ListType* TMainForm::SelectedTab() const
+{
+    const int index = MainTab.SelectedIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= tabs_.size())
+        return nullptr;
+    return &tabs_[static_cast<std::size_t>(index)];
+}
+
+void TMainForm::ShowTabIcon(const orbelin::ListType& tab)
+{
+    if (tab.IconFile.empty()) {
+        Icon.SetVisible(false);
+        return;
+    }
+    winui::SetCurrentFolder(BaseDir()); // a relative icon name lies beside the data file
+    Icon.Load(tab.IconFile);
+    Installto.SetLeft(installtoDesign_.x + IconShift);
+    Icon.SetVisible(true);
+}
+
+void TMainForm::MainTabChange()
+{
+    const orbelin::ListType* tab = SelectedTab();
+    if (!tab)
+        return;
+    Installto.SetText("Install " + tab->TabName + " to:");
+    Installto.Move(installtoDesign_.x, installtoDesign_.y);
+    ShowTabIcon(*tab);
+}
+
+void TMainForm::InstallClick()
+{
+    const orbelin::ListType* tab = SelectedTab();
+    if (!tab)
+        return;
+    winui::SetCurrentFolder(Directory.Folder());
+    // Creation failures are never reported: the folder may exist, or the medium be read-only.
+    std::string folderName = tab->NewDir;
+    if (folderName.empty()) {
+        folderName = tab->TabName;
+        winui::CreateFolder(folderName);
+    } else if (winui::CreateFolder(folderName) == orbelin::ErrorPathNotFound) {
+        folderName = tab->TabName;
+        winui::CreateFolder(folderName);
+    }
+    const std::string target = orbelin::InstallTargetPath(Directory.Folder(), folderName);
+    const std::string commandLine = orbelin::UnpackCommandLine(tab->CompType, tab->CompFile, target);
+    winui::SetCurrentFolder(BaseDir()); // the unpacking program finds a relative archive there
+    if (!commandLine.empty())
+        winui::StartProgram(commandLine);
+}
+
+void TMainForm::RunExtraButton(int index)
+{
+    winui::SetCurrentFolder(BaseDir());
+    winui::StartProgram(commands_[static_cast<std::size_t>(index)]);
+}
+
+void TMainForm::Button1Click() { RunExtraButton(0); }
+void TMainForm::Button2Click() { RunExtraButton(1); }
+void TMainForm::Button3Click() { RunExtraButton(2); }
+
+void TMainForm::ExitClick() { Close(); }
+
+void TMainForm::AboutClick() { AboutForm->Show(); }

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Draws the extractor's artwork with ImageMagick 6 (convert) and the DejaVu fonts:
+#   logo.bmp     the About window's logo, 250 x 252, 24-bit BMP3
+#   extract.ico  the program icon, 48/32/16 pixels
+#   ../../examples/demo/disk.ico  the example project's tab icon, 32/16 pixels
+# The results are committed; run this again only to change them.
+set -euo pipefail
+cd "$(dirname "$0")"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A compact disc with an arrow leaving it, drawn at 256 x 256 and scaled per use.
+disc() { # $1 = arrow colour, $2 = output
+  convert -size 256x256 xc:none \
+    -fill '#c8ccd4' -stroke '#50586a' -strokewidth 6 -draw 'circle 128,118 128,14' \
+    -fill '#e8ecf4' -stroke none -draw 'path "M 128,118 L 128,22 A 96,96 0 0,1 212,70 Z"' \
+    -fill '#9aa6c8' -draw 'path "M 128,118 L 44,166 A 96,96 0 0,1 60,54 Z"' \
+    -fill '#ffffff' -stroke '#50586a' -strokewidth 5 -draw 'circle 128,118 128,96' \
+    -fill "$1" -stroke '#202020' -strokewidth 5 \
+    -draw 'polygon 100,150 156,150 156,196 190,196 128,250 66,196 100,196' \
+    "$2"
+}
+
+disc '#e05a1c' "$work/disc.png"
+convert -size 250x252 gradient:'#1b2a5c'-'#2f7f8f' \
+  \( "$work/disc.png" -resize 170x170 \) -geometry +40+14 -composite \
+  -font DejaVu-Sans-Bold -pointsize 34 -fill '#f4f0e0' -stroke '#10183a' -strokewidth 1 \
+  -gravity south -annotate +0+14 'Orbelin' \
+  -type TrueColor -alpha off BMP3:logo.bmp
+
+for size in 48 32 16; do
+  convert "$work/disc.png" -resize ${size}x${size} "$work/icon$size.png"
+done
+convert "$work/icon48.png" "$work/icon32.png" "$work/icon16.png" extract.ico
+
+# The example's tab icon: a floppy-like box in green.
+convert -size 256x256 xc:none \
+  -fill '#2e8b57' -stroke '#143d26' -strokewidth 10 -draw 'roundrectangle 24,24 232,232 20,20' \
+  -fill '#e8e8e8' -stroke '#143d26' -strokewidth 6 -draw 'rectangle 70,24 186,100' \
+  -fill '#143d26' -stroke none -draw 'rectangle 150,36 172,88' \
+  -fill '#fafaf0' -stroke '#143d26' -strokewidth 6 -draw 'rectangle 56,140 200,232' \
+  "$work/disk.png"
+mkdir -p ../../examples/demo
+convert \( "$work/disk.png" -resize 32x32 \) \( "$work/disk.png" -resize 16x16 \) ../../examples/demo/disk.ico

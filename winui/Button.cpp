@@ -1,0 +1,28 @@
+#include "Button.h"
+
+namespace winui {
+
+void Button::Create(const ControlArgs& args, std::function<void()> onClick)
+{
+    this->onClick = std::move(onClick);
+    CreateStandard("Button", BS_PUSHBUTTON | WS_TABSTOP, 0, args);
+}
+
+void Button::Click()
+{
+    if (onClick)
+        onClick();
+}
+
+void Button::SetDefaultLook(bool isDefault)
+{
+    SendMessageA(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void Button::OnCommand(int code)
+{
+    if (code == BN_CLICKED)
+        Click();
+}
+
+} // namespace winui

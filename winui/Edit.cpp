@@ -1,0 +1,29 @@
+#include "Edit.h"
+
+#include "Lines.h"
+
+namespace winui {
+
+void Edit::Create(const ControlArgs& args, std::function<void()> onChange)
+{
+    this->onChange = std::move(onChange);
+    CreateStandard("Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, args);
+}
+
+void Edit::OnCommand(int code)
+{
+    if (code == EN_CHANGE && onChange)
+        onChange();
+}
+
+void Memo::Create(const ControlArgs& args, const std::vector<std::string>& lines)
+{
+    CreateStandard("Edit", ES_MULTILINE | ES_READONLY | WS_DISABLED, WS_EX_CLIENTEDGE, args);
+    SetLines(lines);
+}
+
+void Memo::SetLines(const std::vector<std::string>& lines) { SetText(JoinLines(lines)); }
+
+std::vector<std::string> Memo::Lines() const { return SplitLines(Text()); }
+
+} // namespace winui

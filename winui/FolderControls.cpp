@@ -1,0 +1,231 @@
+#include "FolderControls.h"
+
+#include <algorithm>
+
+#include "Folders.h"
+#include "IoError.h"
+
+namespace winui {
+
+namespace {
+
+constexpr int ItemHeight = 16;
+constexpr int Indent = 8;
+
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Length of the root of a full path: "C:\" or "\\server\share\".
+std::size_t RootLength(const std::string& path)
+{
+    if (path.size() >= 2 && path[1] == ':')
+        return path.size() >= 3 && path[2] == '\\' ? 3 : 2;
+    if (path.compare(0, 2, "\\\\") == 0) {
+        const std::size_t server = path.find('\\', 2);
+        const std::size_t share = server == std::string::npos ? server : path.find('\\', server + 1);
+        return share == std::string::npos ? path.size() : share + 1;
+    }
+    return 0;
+}
+
+std::vector<std::string> Subfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const std::string pattern = folder + (folder.back() == '\\' ? "*" : "\\*");
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) &&
+            name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+void DrawFolderGlyph(HDC dc, int left, int top)
+{
+    const HBRUSH fill = CreateSolidBrush(RGB(240, 200, 80));
+    const HGDIOBJ previousBrush = SelectObject(dc, fill);
+    const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    Rectangle(dc, left, top + 1, left + 6, top + 4);      // the tab
+    Rectangle(dc, left, top + 3, left + 14, top + 12);    // the body
+    SelectObject(dc, previousPen);
+    SelectObject(dc, previousBrush);
+    DeleteObject(fill);
+}
+
+} // namespace
+
+void DirectoryListBox::Create(const ControlArgs& args)
+{
+    CreateStandard("ListBox",
+                   LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                   WS_EX_CLIENTEDGE, args);
+    Subclass();
+    SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, ItemHeight);
+    OpenFolder(CurrentFolder());
+}
+
+void DirectoryListBox::OpenFolder(const std::string& path)
+{
+    std::string full = FullPath(path);
+    const std::size_t rootLength = RootLength(full);
+    while (full.size() > rootLength && full.back() == '\\')
+        full.pop_back();
+    const DWORD attributes = GetFileAttributesA(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        throw orbelin::IoError(static_cast<int>(GetLastError()), path, "cannot open the folder");
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw orbelin::IoError(ERROR_DIRECTORY, path, "not a folder");
+    std::vector<Entry> entries;
+    int level = 0;
+    entries.push_back({full.substr(0, rootLength), full.substr(0, rootLength), level});
+    for (std::size_t start = rootLength; start < full.size();) {
+        std::size_t end = full.find('\\', start);
+        if (end == std::string::npos)
+            end = full.size();
+        entries.push_back({full.substr(0, end), full.substr(start, end - start), ++level});
+        start = end + 1;
+    }
+    const int openedIndex = level;
+    for (const std::string& name : Subfolders(full))
+        entries.push_back({full + (full.back() == '\\' ? "" : "\\") + name, name, level + 1});
+    folder_ = full;
+    Fill(entries, openedIndex);
+}
+
+void DirectoryListBox::Fill(const std::vector<Entry>& entries, int openedIndex)
+{
+    entries_ = entries;
+    SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    SendMessageA(Handle(), LB_RESETCONTENT, 0, 0);
+    for (const Entry& entry : entries_)
+        SendMessageA(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
+    SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(openedIndex), 0);
+    SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(Handle(), nullptr, TRUE);
+    SetText(folder_);
+    if (drive_)
+        drive_->ShowDriveOf(folder_);
+}
+
+void DirectoryListBox::OpenHighlighted()
+{
+    const LRESULT index = SendMessageA(Handle(), LB_GETCURSEL, 0, 0);
+    if (index >= 0 && static_cast<std::size_t>(index) < entries_.size())
+        OpenFolder(entries_[static_cast<std::size_t>(index)].path);
+}
+
+void DirectoryListBox::OnCommand(int code)
+{
+    if (code == LBN_DBLCLK)
+        OpenHighlighted();
+}
+
+LRESULT DirectoryListBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Enter opens the highlighted folder rather than pressing the window's default button.
+    if (message == WM_GETDLGCODE && wParam == VK_RETURN)
+        return CallDefault(message, wParam, lParam) | DLGC_WANTMESSAGE;
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        OpenHighlighted();
+        return 0;
+    }
+    return CallDefault(message, wParam, lParam);
+}
+
+void DirectoryListBox::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= entries_.size())
+        return;
+    const Entry& entry = entries_[item.itemID];
+    const bool selected = item.itemState & ODS_SELECTED;
+    RECT area = item.rcItem;
+    FillRect(item.hDC, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int glyphLeft = area.left + 2 + entry.level * Indent;
+    DrawFolderGlyph(item.hDC, glyphLeft, area.top + 2);
+    area.left = glyphLeft + 18;
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawTextA(item.hDC, entry.name.c_str(), static_cast<int>(entry.name.size()), &area,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+void DriveComboBox::Create(const ControlArgs& args, DirectoryListBox& folders)
+{
+    ComboBox::Create(args);
+    // The closed box is as high as asked; the font decides the default height.
+    SendMessageA(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), args.height - 6);
+    folders_ = &folders;
+    folders.drive_ = this;
+    ListDrives();
+    if (!folders.Folder().empty())
+        ShowDriveOf(folders.Folder());
+}
+
+void DriveComboBox::ListDrives()
+{
+    Clear();
+    letters_.clear();
+    const DWORD drives = GetLogicalDrives();
+    for (int bit = 0; bit < 26; ++bit) {
+        if (!(drives & (1u << bit)))
+            continue;
+        const char letter = static_cast<char>('a' + bit);
+        const std::string root = std::string(1, letter) + ":\\";
+        std::string text = std::string(1, letter) + ":";
+        const UINT type = GetDriveTypeA(root.c_str());
+        char label[MAX_PATH + 1] = "";
+        // Only media that answer at once are asked for their label.
+        if ((type == DRIVE_FIXED || type == DRIVE_CDROM || type == DRIVE_RAMDISK) &&
+            GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0) &&
+            label[0])
+            text += std::string(" [") + label + "]";
+        Add(text);
+        letters_.push_back(UpperCase(letter));
+    }
+}
+
+void DriveComboBox::ShowDriveOf(const std::string& folder)
+{
+    const char letter = folder.size() >= 2 && folder[1] == ':' ? UpperCase(folder[0]) : '\0';
+    auto found = std::find(letters_.begin(), letters_.end(), letter);
+    if (letter && found == letters_.end()) {
+        ListDrives(); // a drive that appeared since
+        found = std::find(letters_.begin(), letters_.end(), letter);
+    }
+    Select(found == letters_.end() ? -1 : static_cast<int>(found - letters_.begin()));
+}
+
+void DriveComboBox::OnCommand(int code)
+{
+    const int index = SelectedIndex();
+    if (code != CBN_SELCHANGE || index < 0 || static_cast<std::size_t>(index) >= letters_.size())
+        return;
+    const std::string drive = std::string(1, letters_[static_cast<std::size_t>(index)]) + ":";
+    // The drive's own current folder, or its root when that folder is gone.
+    std::string folder = FullPath(drive);
+    if (!IsFolder(folder))
+        folder = drive + "\\";
+    try {
+        folders_->OpenFolder(folder);
+    } catch (...) {
+        ShowDriveOf(folders_->Folder()); // the list stayed where it was
+        throw;
+    }
+}
+
+} // namespace winui

@@ -1,0 +1,26 @@
+#pragma once
+// A font by face name and pixel height, owned for the life of the object.
+#include <windows.h>
+
+#include <string>
+
+namespace winui {
+
+class Font {
+public:
+    // A face that is not installed is replaced by the first installed of Tahoma and Arial.
+    Font(const std::string& face, int pixelHeight);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    HFONT Handle() const { return font_; }
+
+private:
+    HFONT font_;
+};
+
+// The face that a Font created with face will use.
+std::string InstalledFaceOrSubstitute(const std::string& face);
+
+} // namespace winui

@@ -1,0 +1,25 @@
+#pragma once
+// A picture loaded from a file or a resource, drawn stretched to a rectangle.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace winui {
+
+class Graphic {
+public:
+    virtual ~Graphic() = default;
+    virtual void Draw(HDC dc, const RECT& box) const = 0;
+};
+
+// The kind is taken from the extension, case-insensitively: .bmp, .ico, .wmf, .emf, .jpg,
+// .jpeg. An unreadable file throws orbelin::IoError with the system code; an unknown
+// extension or undecodable contents throw std::runtime_error. sizeHint picks the best
+// image of an icon file.
+std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint);
+
+// A BITMAP resource of the running program.
+std::unique_ptr<Graphic> LoadBitmapResource(const char* name);
+
+} // namespace winui

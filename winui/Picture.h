@@ -1,0 +1,28 @@
+#pragma once
+// A picture stretched to its box.
+#include <memory>
+#include <string>
+
+#include "Graphic.h"
+#include "Window.h"
+
+namespace winui {
+
+class Picture : public Window {
+public:
+    void Create(const ControlArgs& args);
+    // On failure (see LoadGraphicFile) the picture shown before stays.
+    void Load(const std::string& path);
+    void LoadResource(const char* bitmapName);
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Replace(std::unique_ptr<Graphic> graphic);
+    void Paint();
+
+    std::unique_ptr<Graphic> graphic_;
+};
+
+} // namespace winui

@@ -1,0 +1,21 @@
+#include "RichText.h"
+
+#include <stdexcept>
+
+#include "Lines.h"
+
+namespace winui {
+
+void RichText::Create(const ControlArgs& args, const std::vector<std::string>& lines)
+{
+    static const HMODULE library = LoadLibraryA("riched20.dll");
+    if (!library)
+        throw std::runtime_error("Cannot load riched20.dll");
+    CreateStandard("RichEdit20A", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
+                   WS_EX_CLIENTEDGE, args);
+    SetLines(lines);
+}
+
+void RichText::SetLines(const std::vector<std::string>& lines) { SetText(JoinLines(lines)); }
+
+} // namespace winui
