@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ git
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 wine64
+  wine wine32:i386 wine64 fonts-wine
   xvfb xdotool imagemagick x11-utils
   googletest libgtest-dev nlohmann-json3-dev
   clang libclang-rt-14-dev

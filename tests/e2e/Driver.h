@@ -1,0 +1,115 @@
+#pragma once
+// Drives the windows of another process the way a user would, through window messages.
+// Every text is a byte string of the system's ANSI code page.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Wine is slow to start a program and to paint; waits are generous and end as soon as
+// the awaited state is there.
+constexpr DWORD DefaultTimeoutMs = 20000;
+
+// Polls condition until it holds or timeoutMs has passed; returns its last answer.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = DefaultTimeoutMs);
+
+// A program started by a test. One still running when the object goes is ended by force,
+// so that a failed test leaves nothing behind.
+class Process {
+public:
+    // Throws std::runtime_error when the program cannot be started.
+    Process(const std::string& commandLine, const std::string& currentFolder);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    bool Running() const;
+    // The exit code, or nothing when the program still runs after timeoutMs.
+    std::optional<DWORD> WaitExit(DWORD timeoutMs = DefaultTimeoutMs);
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+struct WindowInfo {
+    HWND hwnd = nullptr;
+    std::string className;
+    std::string text;
+    RECT rect{}; // screen coordinates
+    bool visible = false;
+    LONG style = 0;
+    int id = 0;
+};
+
+std::string ClassOf(HWND window);
+std::string TextOf(HWND window); // WM_GETTEXT, also for hidden windows
+WindowInfo Describe(HWND window);
+
+// Top-level windows of the process with this class, in z-order.
+std::vector<HWND> TopWindows(DWORD processId, const std::string& className);
+// The first such window that is visible (or merely exists, when mustBeVisible is false).
+HWND WaitTopWindow(DWORD processId, const std::string& className, bool mustBeVisible = true,
+                   DWORD timeoutMs = DefaultTimeoutMs);
+// Any visible top-level window of the process.
+bool HasVisibleWindow(DWORD processId);
+
+// Direct children, first to last in z-order.
+std::vector<WindowInfo> Children(HWND parent);
+// The direct children of this class, in z-order.
+std::vector<WindowInfo> ChildrenOfClass(HWND parent, const std::string& className);
+// The window's top-left corner relative to its parent's client area.
+POINT OffsetInParent(HWND child);
+SIZE WindowSize(HWND window);
+SIZE ClientSize(HWND window);
+// The control that has the keyboard focus in the window's thread.
+HWND FocusOfThread(HWND anyWindowOfThread);
+
+// Tab control of another process.
+std::vector<std::string> TabTexts(HWND tab);
+int SelectedTab(HWND tab);
+// Selects the tab as a mouse click would, and waits until the control reports it selected
+// and the window has handled everything the click caused.
+bool ClickTab(HWND tab, int index, DWORD timeoutMs = DefaultTimeoutMs);
+
+// Presses the button and waits until its click handler has returned; false when it did not
+// return in time (for example because it opened a modal box).
+bool Click(HWND button, DWORD timeoutMs = DefaultTimeoutMs);
+// Presses the button without waiting for the handler.
+void PostClick(HWND button);
+// Asks the window to close, as its close box would, without waiting.
+void PostClose(HWND window);
+
+std::vector<std::string> ListBoxItems(HWND listBox);
+// Clicks the item as a user does and waits until the list box reports it selected.
+bool SelectListItem(HWND listBox, int index, DWORD timeoutMs = DefaultTimeoutMs);
+// Double-clicks the item as a user does, without waiting for what that causes.
+void PostDoubleClick(HWND listBox, int index);
+// Presses a key on the control as the keyboard would, without waiting.
+void PostKey(HWND control, WPARAM virtualKey);
+std::vector<std::string> ComboBoxItems(HWND comboBox);
+std::string ComboBoxSelection(HWND comboBox);
+
+// A standard message box (dialog class "#32770") of another process.
+enum class BoxIcon { None, Error, Warning, Information, Question, Unknown };
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    std::string caption;
+    std::string text;
+    std::vector<int> buttons; // ids of the visible buttons, IDOK, IDYES, ...
+    bool owned = false;       // has an owner window
+    BoxIcon icon = BoxIcon::None;
+};
+HWND WaitMessageBox(DWORD processId, DWORD timeoutMs = DefaultTimeoutMs);
+MessageBoxInfo ReadMessageBox(HWND box);
+// Presses the box's button and waits until the box has gone.
+bool AnswerMessageBox(HWND box, int buttonId, DWORD timeoutMs = DefaultTimeoutMs);
+const char* BoxIconName(BoxIcon icon);
+inline void PrintTo(BoxIcon icon, std::ostream* out) { *out << BoxIconName(icon); }
+
+} // namespace e2e

@@ -1,0 +1,116 @@
+#include "Scratch.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+std::string Joined(const std::string& folder, const std::string& name)
+{
+    return folder + "\\" + name;
+}
+
+// Parameterised tests carry "/" in their names; a folder name cannot.
+std::string FolderNameOfRunningTest()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+std::string BinFolder() { return E2E_BIN_FOLDER; }
+std::string ScreenshotFolder() { return E2E_SCREENSHOT_FOLDER; }
+
+Scratch::Scratch() : path_(Joined(E2E_SCRATCH_FOLDER, FolderNameOfRunningTest()))
+{
+    CreateDirectoryA(E2E_SCRATCH_FOLDER, nullptr);
+    RemoveTree(path_);
+    if (!CreateDirectoryA(path_.c_str(), nullptr))
+        throw std::runtime_error("cannot create " + path_);
+}
+
+Scratch::~Scratch()
+{
+    if (::testing::Test::HasFailure())
+        std::printf("files of the failed test kept in %s\n", path_.c_str());
+    else
+        RemoveTree(path_);
+}
+
+std::string Scratch::Join(const std::string& name) const { return Joined(path_, name); }
+
+void Scratch::CreateFolder(const std::string& name) const
+{
+    if (!CreateDirectoryA(Join(name).c_str(), nullptr))
+        throw std::runtime_error("cannot create " + Join(name));
+}
+
+void Scratch::WriteFile(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream out(Join(name), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + Join(name));
+}
+
+void Scratch::CopyIn(const std::string& source, const std::string& name) const
+{
+    if (!CopyFileA(source.c_str(), Join(name).c_str(), FALSE))
+        throw std::runtime_error("cannot copy " + source + " to " + Join(name));
+}
+
+bool Scratch::IsFolder(const std::string& name) const { return FolderExists(Join(name)); }
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FolderExists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void RemoveTree(const std::string& path)
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA(Joined(path, "*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const std::string inner = Joined(path, name);
+            SetFileAttributesA(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(inner);
+            else
+                DeleteFileA(inner.c_str());
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(),
+                          static_cast<int>(a.size()), b.data(), static_cast<int>(b.size())) ==
+           CSTR_EQUAL;
+}
+
+} // namespace e2e

@@ -1,0 +1,40 @@
+#pragma once
+// A fresh folder for one test, under the build tree, and the file operations the tests
+// need in it. Paths are Windows paths; names below are relative to the folder.
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Folders given by the build, as Windows paths.
+std::string BinFolder();        // extract.exe and standin.exe
+std::string ScreenshotFolder(); // pictures saved for a person to look at
+
+class Scratch {
+public:
+    // Empties or creates a folder named after the running test. It is removed again when
+    // the test passes and kept for a look when it fails.
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::string Join(const std::string& name) const;
+
+    void CreateFolder(const std::string& name) const;
+    void WriteFile(const std::string& name, const std::string& bytes) const;
+    void CopyIn(const std::string& source, const std::string& name) const;
+    bool IsFolder(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path); // empty when missing
+bool FolderExists(const std::string& path);
+// Removes the folder and everything in it; a missing folder is no failure.
+void RemoveTree(const std::string& path);
+// Case-insensitive equality, as the file system compares names.
+bool SamePath(const std::string& a, const std::string& b);
+
+} // namespace e2e
