@@ -35,6 +35,9 @@ prepare_wine_prefix() {
     touch "$WINEPREFIX/.orbelin-ready"
   fi
   wineserver -p 60  # keep one server for the whole run: each start is faster
+  # Start Wine's background services now, detached from any pipe: started by the first
+  # program of a test run they would inherit its output pipe and keep the runner waiting.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 stop_wine_session() {
