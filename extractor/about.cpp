@@ -40,7 +40,7 @@ TAboutForm::TAboutForm(const AboutVariant& variant)
     Button1.Create({this, 72, 288, 75, 25, "OK"}, [this] { Button1Click(); });
     Panel1.Create({this, 216, 32, 265, 273, "Panel1"});
     Image1.Create({&Panel1, 8, 8, 250, 252});
-    winui::RunHandler([this] { Image1.LoadResource("LOGO"); });
+    Image1.ShowJpegResource("LOGO");
 }
 
 void TAboutForm::Button1Click() { Close(); }

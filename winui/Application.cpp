@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "Form.h"
 
@@ -21,14 +20,12 @@ Application::Application(const std::string& title) : title_(title)
     SetErrorMode(SEM_FAILCRITICALERRORS);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    CoInitialize(nullptr); // pictures decoded through OLE
 }
 
 Application::~Application()
 {
     while (!forms_.empty())
         forms_.pop_back();
-    CoUninitialize();
     running = nullptr;
 }
 

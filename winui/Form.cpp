@@ -24,6 +24,24 @@ BOOL CALLBACK MatchId(HWND child, LPARAM state)
     return FALSE;
 }
 
+// The program icon, large and small, loaded once for all forms: a class registered without
+// a small icon gets a scaled copy of the large one made anew, which is slow under Wine.
+struct ProgramIcons {
+    HICON icon;
+    HICON smallIcon;
+};
+
+const ProgramIcons& Icons()
+{
+    const HMODULE program = GetModuleHandleA(nullptr);
+    static const ProgramIcons icons{
+        LoadIconA(program, "MAINICON"),
+        static_cast<HICON>(LoadImageA(program, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED)),
+    };
+    return icons;
+}
+
 HWND FindDescendant(HWND root, int id)
 {
     IdSearch search{id, nullptr};
@@ -35,7 +53,7 @@ HWND FindDescendant(HWND root, int id)
 
 Form::Form(const FormArgs& args) : font_("MS Sans Serif", 11), centred_(args.centred)
 {
-    RegisterOwnClass(args.className, LoadIconA(GetModuleHandleA(nullptr), "MAINICON"));
+    RegisterOwnClass(args.className, Icons().icon, Icons().smallIcon);
     RECT outer{0, 0, args.clientWidth, args.clientHeight};
     AdjustWindowRectEx(&outer, FormStyle, FALSE, FormExStyle);
     const ControlArgs window{nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, args.caption, false,

@@ -1,5 +1,6 @@
 #include "Graphic.h"
 
+#include <objbase.h>
 #include <ocidl.h>
 #include <olectl.h>
 
@@ -135,6 +136,9 @@ std::unique_ptr<Graphic> DecodeWindowsMetafile(const std::string& path, const st
 
 std::unique_ptr<Graphic> DecodeJpeg(const std::string& path, const std::string& bytes)
 {
+    // OLE decodes the picture. COM is entered with the first one, so that start-up does not
+    // pay for it; it stays entered until the program ends.
+    [[maybe_unused]] static const HRESULT com = CoInitialize(nullptr);
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!memory)
         throw std::bad_alloc();
@@ -201,13 +205,15 @@ std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint)
     return std::make_unique<BitmapGraphic>(bitmap);
 }
 
-std::unique_ptr<Graphic> LoadBitmapResource(const char* name)
+std::unique_ptr<Graphic> LoadJpegResource(const char* name)
 {
-    const auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap)
-        throw std::runtime_error(std::string("Missing bitmap resource ") + name);
-    return std::make_unique<BitmapGraphic>(bitmap);
+    const HMODULE program = GetModuleHandleA(nullptr);
+    const HRSRC resource = FindResourceA(program, name, RT_RCDATA);
+    const HGLOBAL loaded = resource ? LoadResource(program, resource) : nullptr;
+    if (!loaded)
+        throw std::runtime_error(std::string("Missing picture resource ") + name);
+    const auto* bytes = static_cast<const char*>(LockResource(loaded));
+    return DecodeJpeg(name, std::string(bytes, SizeofResource(program, resource)));
 }
 
 } // namespace winui

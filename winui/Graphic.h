@@ -19,7 +19,7 @@ public:
 // image of an icon file.
 std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint);
 
-// A BITMAP resource of the running program.
-std::unique_ptr<Graphic> LoadBitmapResource(const char* name);
+// An RCDATA resource of the running program that holds a JPEG picture.
+std::unique_ptr<Graphic> LoadJpegResource(const char* name);
 
 } // namespace winui

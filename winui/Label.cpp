@@ -2,18 +2,42 @@
 
 namespace winui {
 
+namespace {
+
+// The size of a text in a font; an empty text keeps the height of a line. Measured on a
+// memory DC, which needs no round trip to the window system as a window's DC does.
+SIZE TextSize(std::string text, HFONT font)
+{
+    if (text.empty())
+        text = " ";
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    RECT bounds{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return {bounds.right, bounds.bottom};
+}
+
+} // namespace
+
 void Label::Create(const ControlArgs& args)
 {
     // Texts such as tab names are shown as they are: "&" is no accelerator mark. The box
-    // fits the text, so a rounding pixel must not wrap its last word away.
-    CreateStandard("Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, args);
-    FitToText();
+    // fits the text, so a rounding pixel must not wrap its last word away. It is created
+    // at that size rather than resized after.
+    ControlArgs fitted = args;
+    const SIZE size = TextSize(args.text, FontFor(args));
+    fitted.width = size.cx;
+    fitted.height = size.cy;
+    CreateStandard("Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, fitted);
 }
 
 void Label::SetText(const std::string& text)
 {
     Window::SetText(text);
-    FitToText();
+    const SIZE size = TextSize(text, FontHandle());
+    Resize(size.cx, size.cy);
 }
 
 HBRUSH Label::OnControlColor(HDC dc)
@@ -22,21 +46,6 @@ HBRUSH Label::OnControlColor(HDC dc)
     PaintParentBackground(dc);
     SetBkMode(dc, TRANSPARENT);
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-}
-
-void Label::FitToText()
-{
-    // An empty label keeps the height of a line.
-    std::string text = Text();
-    if (text.empty())
-        text = " ";
-    const HDC dc = GetDC(Handle());
-    const HGDIOBJ previous = SelectObject(dc, FontHandle());
-    RECT bounds{0, 0, 0, 0};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, previous);
-    ReleaseDC(Handle(), dc);
-    Resize(bounds.right, bounds.bottom);
 }
 
 } // namespace winui

@@ -11,9 +11,6 @@ public:
 
 protected:
     HBRUSH OnControlColor(HDC dc) override;
-
-private:
-    void FitToText();
 };
 
 } // namespace winui

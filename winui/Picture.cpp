@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include <utility>
+
 namespace winui {
 
 namespace {
@@ -16,16 +18,25 @@ void Picture::Create(const ControlArgs& args)
 
 void Picture::Load(const std::string& path) { Replace(LoadGraphicFile(path, SIZE{Width(), Height()})); }
 
-void Picture::LoadResource(const char* bitmapName) { Replace(LoadBitmapResource(bitmapName)); }
+void Picture::ShowJpegResource(const char* name)
+{
+    pendingResource_ = name;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
 
 void Picture::Replace(std::unique_ptr<Graphic> graphic)
 {
     graphic_ = std::move(graphic);
+    pendingResource_ = nullptr;
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void Picture::Paint()
 {
+    // Taken before decoding: a resource that fails to decode is reported once, not at
+    // every paint.
+    if (const char* name = std::exchange(pendingResource_, nullptr))
+        graphic_ = LoadJpegResource(name);
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(Handle(), &paint);
     RECT box;

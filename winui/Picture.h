@@ -13,7 +13,9 @@ public:
     void Create(const ControlArgs& args);
     // On failure (see LoadGraphicFile) the picture shown before stays.
     void Load(const std::string& path);
-    void LoadResource(const char* bitmapName);
+    // A JPEG resource of the program (see LoadJpegResource), decoded when the picture is
+    // first painted: a window that is never shown never decodes it.
+    void ShowJpegResource(const char* name);
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -23,6 +25,7 @@ private:
     void Paint();
 
     std::unique_ptr<Graphic> graphic_;
+    const char* pendingResource_ = nullptr;
 };
 
 } // namespace winui

@@ -27,13 +27,6 @@ int NextControlId()
 
 HWND ParentHandle(const ControlArgs& args) { return args.parent ? args.parent->Handle() : nullptr; }
 
-HFONT FontOf(const ControlArgs& args)
-{
-    if (args.font)
-        return args.font->Handle();
-    return args.parent ? args.parent->FontHandle() : nullptr;
-}
-
 } // namespace
 
 Window::~Window()
@@ -44,6 +37,13 @@ Window::~Window()
     if (previousProc_)
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
     DestroyWindow(hwnd_);
+}
+
+HFONT Window::FontFor(const ControlArgs& args)
+{
+    if (args.font)
+        return args.font->Handle();
+    return args.parent ? args.parent->FontHandle() : nullptr;
 }
 
 Window* Window::FromHandle(HWND hwnd)
@@ -121,7 +121,7 @@ void Window::Resize(int width, int height)
     SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
-void RegisterOwnClass(const char* className, HICON icon)
+void RegisterOwnClass(const char* className, HICON icon, HICON smallIcon)
 {
     WNDCLASSEXA windowClass{};
     if (GetClassInfoExA(GetModuleHandleA(nullptr), className, &windowClass))
@@ -131,6 +131,7 @@ void RegisterOwnClass(const char* className, HICON icon)
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = className;
@@ -144,7 +145,7 @@ void Window::CreateOwn(const char* className, DWORD style, DWORD exStyle, const 
         style |= WS_CHILD;
     if (args.visible)
         style |= WS_VISIBLE;
-    font_ = FontOf(args);
+    font_ = FontFor(args);
     // WindowProc learns the object from the creation parameter, so that messages sent
     // during creation already reach it.
     CreateWindowExA(exStyle, className, args.text.c_str(), style, args.left, args.top, args.width,
@@ -167,7 +168,7 @@ void Window::CreateStandard(const char* className, DWORD style, DWORD exStyle, c
                                       GetModuleHandleA(nullptr), nullptr);
     if (!hwnd)
         throw std::runtime_error(std::string("Cannot create a control of class ") + className);
-    AdoptHandle(hwnd, FontOf(args));
+    AdoptHandle(hwnd, FontFor(args));
 }
 
 void Window::AdoptHandle(HWND hwnd, HFONT font)

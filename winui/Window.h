@@ -70,6 +70,8 @@ protected:
     // Routes a standard control's own messages through HandleMessage too.
     void Subclass();
     void AdoptHandle(HWND hwnd, HFONT font);
+    // The font of a control created with args: its own, or else its parent's.
+    static HFONT FontFor(const ControlArgs& args);
 
     // Messages of this window; the default passes them on to the class's procedure.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -101,6 +103,6 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 void RunHandler(const std::function<void()>& handler);
 
 // Registers a window class of our own (once per name) served by WindowProc.
-void RegisterOwnClass(const char* className, HICON icon = nullptr);
+void RegisterOwnClass(const char* className, HICON icon = nullptr, HICON smallIcon = nullptr);
 
 } // namespace winui

@@ -87,7 +87,7 @@ TEST(WriteDataFile, BothReadersGiveTheProjectBack)
     ProjectData tricky;
     tricky.tabs = {Tab("*starts with a star", "$archive", "@type"), Tab("[looks optional]", ">x<", "RARX", "a]b<c"),
                    Tab("", "", "", "", "icon<with>brackets"), Tab("Same", "s.zip", "ZIP", "Same"),
-                   Tab(std::string("line\nfeed \x99\xff\0", 15), "  spaced  ", "ace")};
+                   Tab(std::string("line\nfeed \x99\xff\0", 13), "  spaced  ", "ace")};
     tricky.buttons = {{"@at", "*star"}, {"$dollar", "$"}, {"", ""}};
     tricky.DefaultDir = "*not a tab";
 

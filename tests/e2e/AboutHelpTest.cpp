@@ -1,6 +1,9 @@
 // The About window and the data-file-help window: every line of text and every control in
 // its place, and how they open and close beside the main window.
+#include <set>
+
 #include "ExtractorTest.h"
+#include "Screen.h"
 
 namespace e2e {
 namespace {
@@ -85,6 +88,28 @@ TEST_F(AboutTest, ShowsEveryLineAndControlInItsPlace)
     EXPECT_EQ(WindowSize(image).cy, 252);
 
     EXPECT_EQ(FocusOfThread(about), ChildAt(about, "Button", {72, 288})) << "OK should hold the focus";
+    ExpectExitByButton(window);
+}
+
+TEST_F(AboutTest, ShowsItsLogo)
+{
+    const MainWindow window = StartAndShow(Project);
+    const HWND about = OpenAbout(window);
+    ASSERT_TRUE(about) << "no About window";
+    const HWND image = ChildAt(ChildAt(about, "OrbelinPanel", {216, 32}), "OrbelinPicture", {8, 8});
+    ASSERT_TRUE(image);
+
+    // The logo is a true-colour picture with a colour gradient; a picture that failed to
+    // load leaves the flat face of the panel.
+    RECT rect;
+    GetWindowRect(image, &rect);
+    std::size_t colours = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        const Pixels shown = CaptureScreen(rect);
+        colours = std::set<std::uint32_t>(shown.data.begin(), shown.data.end()).size();
+        return colours > 1000;
+    })) << colours << " colours shown";
+    EXPECT_TRUE(TopWindows(run->Id(), "#32770").empty()) << "a message box is open";
     ExpectExitByButton(window);
 }
 
