@@ -256,5 +256,26 @@ TEST_F(InstallTest, ExtraButtonsStartTheirCommandsUnchanged)
     ExpectExitByButton(window);
 }
 
+// A command line reaches its program whole or not at all: one longer than the system takes
+// (32767 characters with the terminating zero) is not started cut short, and nothing is said.
+TEST_F(InstallTest, LongCommandLinesStartWholeOrNotAtAll)
+{
+    const std::string whole = "setup.exe " + std::string(20000, 'a');
+    const std::string tooLong = "setup.exe " + std::string(70000, 'b');
+    const MainWindow window = StartAndShow({{Tab("Game1", "RAR", "GAME1.RAR")},
+                                            {Button("Whole", whole), Button("Too long", tooLong),
+                                             Button("Read me", "readme.exe after")},
+                                            ""});
+    ASSERT_TRUE(Click(window.extraButtons[0]));
+    ASSERT_TRUE(Click(window.extraButtons[1]));
+    EXPECT_FALSE(WaitMessageBox(run->Id(), 0));
+    ASSERT_TRUE(Click(window.extraButtons[2]));
+    const auto launches = WaitStarts(2);
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[0].commandLine, whole);
+    EXPECT_EQ(launches[1].commandLine, "readme.exe after");
+    ExpectExitByButton(window);
+}
+
 } // namespace
 } // namespace e2e
