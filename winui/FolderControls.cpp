@@ -189,9 +189,10 @@ void DriveComboBox::ListDrives()
         std::string text = std::string(1, letter) + ":";
         const UINT type = GetDriveTypeA(root.c_str());
         char label[MAX_PATH + 1] = "";
-        // Only local disks, which answer at once, are asked for their label: a disc would
-        // have to spin up, a network drive may keep the window waiting for seconds.
-        if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
+        // Local media are asked for their label (the disc we run from is spinning anyway, an
+        // empty drive answers "not ready" at once); a network drive may keep the window
+        // waiting for seconds, so it shows its letter alone.
+        if ((type == DRIVE_FIXED || type == DRIVE_CDROM || type == DRIVE_RAMDISK) &&
             GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0) &&
             label[0])
             text += std::string(" [") + label + "]";
