@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DataFile.h"
+#include "ReadBack.h"
 
 using namespace orbelin;
 
@@ -77,17 +78,6 @@ ProjectData Read(std::string bytes, ReaderVariant variant)
     return receiver.project;
 }
 
-// What a reader gives back of a written project.
-ProjectData AsReadBack(ProjectData project, ReaderVariant variant)
-{
-    for (ListType& tab : project.tabs) {
-        if (tab.NewDir == tab.TabName)
-            tab.NewDir.clear();
-        if (variant == ReaderVariant::Extractor && tab.CompType.size() > 3)
-            tab.CompType.resize(3);
-    }
-    return project;
-}
 
 bool Same(const ProjectData& a, const ProjectData& b)
 {

@@ -12,12 +12,12 @@ target=$build_dir/reader_fuzz
 build() {
     mkdir -p "$build_dir"
     clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -I"$(dirname "$here")/projectdata" "${sources[@]}" -o "$target"
+        -I"$(dirname "$here")/projectdata" -I"$(dirname "$here")/projectdata/tests" "${sources[@]}" -o "$target"
 }
 
 build_if_needed() {
     local source
-    for source in "${sources[@]}" "$(dirname "$here")"/projectdata/*.h; do
+    for source in "${sources[@]}" "$(dirname "$here")"/projectdata/*.h "$(dirname "$here")"/projectdata/tests/ReadBack.h; do
         if [[ ! -x $target || $source -nt $target ]]; then
             build
             return

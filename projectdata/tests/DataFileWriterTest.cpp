@@ -2,6 +2,7 @@
 
 #include "IoError.h"
 #include "Reading.h"
+#include "ReadBack.h"
 #include "TempFolder.h"
 #include "WorkedExample.h"
 
@@ -28,18 +29,6 @@ std::vector<std::string> ItemsOf(const ProjectData& project)
     return items;
 }
 
-// The project as a reader gives it back: a NewDir equal to the tab name means "no NewDir",
-// and the extractor keeps three characters of the type.
-ProjectData AsReadBack(ProjectData project, ReaderVariant variant)
-{
-    for (ListType& tab : project.tabs) {
-        if (tab.NewDir == tab.TabName)
-            tab.NewDir.clear();
-        if (variant == ReaderVariant::Extractor && tab.CompType.size() > 3)
-            tab.CompType.resize(3);
-    }
-    return project;
-}
 
 } // namespace
 
