@@ -46,7 +46,7 @@ int WindowsCodeOfErrno(int error)
 } // namespace
 
 IoError::IoError(int code, const std::string& path, const std::string& what)
-    : std::runtime_error(Message(code, path, what)), code_(code), path_(path)
+    : Error(Message(code, path, what)), code_(code), path_(path)
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // An input/output failure with the system error code behind it, so that a program
 // can show the platform's description of it.
-#include <stdexcept>
 #include <string>
+
+#include "Error.h"
 
 namespace orbelin {
 
@@ -18,7 +19,7 @@ constexpr int ErrorGenFailure = 31;
 constexpr int ErrorHandleEof = 38; // the file ends before the bytes asked for
 constexpr int ErrorDiskFull = 112;
 
-class IoError : public std::runtime_error {
+class IoError : public Error {
 public:
     IoError(int code, const std::string& path, const std::string& what);
     int code() const { return code_; }

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 
+#include "Error.h"
 #include "IoError.h"
 
 namespace winui {
@@ -101,7 +101,7 @@ std::string ReadWholeFile(const std::string& path)
 
 [[noreturn]] void InvalidPicture(const std::string& path)
 {
-    throw std::runtime_error("Invalid picture file (" + path + ")");
+    throw orbelin::Error("Invalid picture file (" + path + ")");
 }
 
 std::unique_ptr<Graphic> DecodeWindowsMetafile(const std::string& path, const std::string& bytes)
@@ -175,9 +175,9 @@ std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint)
     const bool known = extension == ".bmp" || extension == ".ico" || extension == ".wmf" || extension == ".emf" ||
                        extension == ".jpg" || extension == ".jpeg";
     if (extension.empty())
-        throw std::runtime_error("Picture file without extension (" + path + ")");
+        throw orbelin::Error("Picture file without extension (" + path + ")");
     if (!known)
-        throw std::runtime_error("Unknown picture file extension (" + Extension(path) + ")");
+        throw orbelin::Error("Unknown picture file extension (" + Extension(path) + ")");
     const std::string bytes = ReadWholeFile(path);
     if (extension == ".wmf")
         return DecodeWindowsMetafile(path, bytes);
@@ -211,7 +211,7 @@ std::unique_ptr<Graphic> LoadJpegResource(const char* name)
     const HRSRC resource = FindResourceA(program, name, RT_RCDATA);
     const HGLOBAL loaded = resource ? LoadResource(program, resource) : nullptr;
     if (!loaded)
-        throw std::runtime_error(std::string("Missing picture resource ") + name);
+        throw orbelin::Error(std::string("Missing picture resource ") + name);
     const auto* bytes = static_cast<const char*>(LockResource(loaded));
     return DecodeJpeg(name, std::string(bytes, SizeofResource(program, resource)));
 }

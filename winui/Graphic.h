@@ -15,7 +15,7 @@ public:
 
 // The kind is taken from the extension, case-insensitively: .bmp, .ico, .wmf, .emf, .jpg,
 // .jpeg. An unreadable file throws orbelin::IoError with the system code; an unknown
-// extension or undecodable contents throw std::runtime_error. sizeHint picks the best
+// extension or undecodable contents throw orbelin::Error. sizeHint picks the best
 // image of an icon file.
 std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint);
 

@@ -1,7 +1,6 @@
 #include "RichText.h"
 
-#include <stdexcept>
-
+#include "Error.h"
 #include "Lines.h"
 
 namespace winui {
@@ -10,7 +9,7 @@ void RichText::Create(const ControlArgs& args, const std::vector<std::string>& l
 {
     static const HMODULE library = LoadLibraryA("riched20.dll");
     if (!library)
-        throw std::runtime_error("Cannot load riched20.dll");
+        throw orbelin::Error("Cannot load riched20.dll");
     CreateStandard("RichEdit20A", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
                    WS_EX_CLIENTEDGE, args);
     SetLines(lines);

@@ -1,8 +1,8 @@
 #include "Window.h"
 
-#include <stdexcept>
 #include <unordered_map>
 
+#include "Error.h"
 #include "ErrorBox.h"
 #include "Font.h"
 
@@ -152,7 +152,7 @@ void Window::CreateOwn(const char* className, DWORD style, DWORD exStyle, const 
                     args.height, parent, parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr,
                     GetModuleHandleA(nullptr), this);
     if (!hwnd_)
-        throw std::runtime_error(std::string("Cannot create a window of class ") + className);
+        throw orbelin::Error(std::string("Cannot create a window of class ") + className);
     if (font_)
         SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
@@ -167,7 +167,7 @@ void Window::CreateStandard(const char* className, DWORD style, DWORD exStyle, c
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                                       GetModuleHandleA(nullptr), nullptr);
     if (!hwnd)
-        throw std::runtime_error(std::string("Cannot create a control of class ") + className);
+        throw orbelin::Error(std::string("Cannot create a control of class ") + className);
     AdoptHandle(hwnd, FontFor(args));
 }
 
