@@ -1,8 +1,8 @@
 #include "Init.h"
 
+#include "Files.h"
 #include "LaunchRules.h"
 #include "Process.h"
-#include "Folders.h"
 
 namespace {
 

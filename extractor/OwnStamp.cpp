@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
+#include "Application.h"
 #include "IoError.h"
 
 orbelin::DataFileChecksum ReadOwnStamp()
@@ -21,5 +20,5 @@ void VerifyDataFileStamp(const std::string& path)
         // A data file that cannot be read counts as one that does not match.
     }
     if (!matches)
-        std::exit(0);
+        winui::EndProgram(0);
 }

@@ -2,21 +2,15 @@
 #include <windows.h>
 
 #include "Application.h"
-#include "ErrorBox.h"
 #include "about.h"
 #include "mainunit.h"
 #include "nodata.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    try {
-        winui::Application application("Orbelin");
+    return winui::Application::Main("Orbelin", [](winui::Application& application) {
         application.CreateForm<TMainForm>(); // its start-up may end the program here
         application.CreateForm<TNoDataForm>();
-        AboutForm = &application.CreateForm<TAboutForm>(ExtractorAbout);
-        return application.Run();
-    } catch (...) {
-        winui::ShowErrorBox(std::current_exception());
-        return 1;
-    }
+        application.CreateForm<TAboutForm>(ExtractorAbout);
+    });
 }

@@ -1,10 +1,8 @@
 #include "mainunit.h"
 
-#include <cstdlib>
-
 #include "Application.h"
 #include "CFile.h"
-#include "Folders.h"
+#include "Files.h"
 #include "Init.h"
 #include "InstallRules.h"
 #include "IoError.h"
@@ -20,22 +18,24 @@ constexpr int IconShift = 40; // the label moves right of a shown icon
 
 } // namespace
 
-TMainForm::TMainForm() : Form({"TMainForm", "Orbelin by Thandry", 484, 276})
+TMainForm::TMainForm()
+    : Form({.className = "TMainForm", .caption = "Orbelin by Thandry", .width = 484, .height = 276})
 {
+    using winui::ControlArgs;
     MainTab.Create({this, 8, 8, 473, 233}, [this] { MainTabChange(); });
-    Icon.Create({&MainTab, 16, 26, 32, 32, "", false});
-    Installto.Create({&MainTab, 16, 32, 24, 24, "***", true, &InstalltoFont});
+    Icon.Create(ControlArgs{&MainTab, 16, 26, 32, 32}.Hidden());
+    Installto.Create(ControlArgs{&MainTab, 16, 32, 24, 24, "***"}.WithFont(InstalltoFont));
     Drive.Create({&MainTab, 16, 64, 369, 19}, Directory);
     Directory.Create({&MainTab, 16, 88, 369, 129});
-    Button1.Create({&MainTab, 392, 64, 75, 25, "Button1", false}, [this] { Button1Click(); });
-    Button2.Create({&MainTab, 392, 96, 75, 25, "Button2", false}, [this] { Button2Click(); });
-    Button3.Create({&MainTab, 392, 128, 75, 25, "Button3", false}, [this] { Button3Click(); });
+    Button1.Create(ControlArgs{&MainTab, 392, 64, 75, 25, "Button1"}.Hidden(), [this] { Button1Click(); });
+    Button2.Create(ControlArgs{&MainTab, 392, 96, 75, 25, "Button2"}.Hidden(), [this] { Button2Click(); });
+    Button3.Create(ControlArgs{&MainTab, 392, 128, 75, 25, "Button3"}.Hidden(), [this] { Button3Click(); });
     Install.Create({&MainTab, 392, 160, 75, 25, "Install"}, [this] { InstallClick(); });
     Exit.Create({&MainTab, 392, 192, 75, 25, "Exit"}, [this] { ExitClick(); });
     About.Create({this, 400, 248, 75, 25, "About"}, [this] { AboutClick(); });
     Notice.Create({this, 8, 256, 256, 13, OwnershipNotice});
-    winui::SetTabOrder({&Exit, &Directory, &Install, &Button1, &Button2, &Button3, &Drive});
-    winui::RunHandler([this] { FormCreate(); });
+    SetTabOrder({&MainTab, &About});
+    MainTab.SetTabOrder({&Exit, &Directory, &Install, &Button1, &Button2, &Button3, &Drive});
 }
 
 void TMainForm::FormCreate()
@@ -47,12 +47,12 @@ void TMainForm::FormCreate()
         // Read-only and shared: on a CD an open that asks for more fails.
         orbelin::CFile input(dataFile, "rb");
         if (!input.IsOpen())
-            std::exit(0);
+            winui::EndProgram(0);
         orbelin::ReadDataFile(input.get(), orbelin::ReaderVariant::Extractor, *this);
     }
     if (tabs_.empty()) {
-        winui::ShowMessage("You must have at least 1 tab to run the extractor", "Error", MB_OK);
-        std::exit(0);
+        winui::ShowMessage("You must have at least 1 tab to run the extractor", "Error", winui::MessageIcon::None);
+        winui::EndProgram(0);
     }
     ShowTabIcon(tabs_.front());
 }
@@ -148,4 +148,4 @@ void TMainForm::Button3Click() { RunExtraButton(2); }
 
 void TMainForm::ExitClick() { Close(); }
 
-void TMainForm::AboutClick() { AboutForm->Show(); }
+void TMainForm::AboutClick() { FindForm<TAboutForm>().Show(); }

@@ -18,8 +18,10 @@ class TMainForm : public winui::Form, private orbelin::DataFileReceiver {
 public:
     TMainForm();
 
+protected:
+    void FormCreate() override;
+
 private:
-    void FormCreate();
     void MainTabChange();
     void InstallClick();
     void Button1Click();

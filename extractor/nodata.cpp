@@ -57,17 +57,18 @@ std::vector<std::string> HelpLines()
 
 } // namespace
 
-TNoDataForm::TNoDataForm() : Form({"TNoDataForm", "Data file error", 497, 334})
+TNoDataForm::TNoDataForm() : Form({.className = "TNoDataForm", .caption = "Data file error", .width = 497, .height = 334})
 {
     Help.Create({this, 8, 8, 481, 289}, HelpLines());
     Button1.Create({this, 168, 304, 75, 25, "Exit"}, [this] { Button1Click(); });
     About.Create({this, 256, 304, 75, 25, "About"}, [this] { AboutClick(); });
+    SetTabOrder({&Help, &Button1, &About});
 }
 
 void TNoDataForm::Button1Click()
 {
     Close();
-    winui::Application::Terminate();
+    winui::EndProgram(0);
 }
 
-void TNoDataForm::AboutClick() { AboutForm->Show(); }
+void TNoDataForm::AboutClick() { FindForm<TAboutForm>().Show(); }

@@ -7,22 +7,10 @@ namespace orbelin {
 
 namespace {
 
-std::string DescribeCode(int code)
-{
-    switch (code) {
-    case ErrorFileNotFound: return "file not found";
-    case ErrorPathNotFound: return "path not found";
-    case ErrorTooManyOpenFiles: return "too many open files";
-    case ErrorAccessDenied: return "access denied";
-    case ErrorHandleEof: return "the file is too short";
-    case ErrorDiskFull: return "disk full";
-    default: return "system error " + std::to_string(code);
-    }
-}
-
 std::string Message(int code, const std::string& path, const std::string& what)
 {
-    const std::string text = what + " (" + DescribeCode(code) + ")";
+    const std::string known = KnownErrorText(code);
+    const std::string text = what + " (" + (known.empty() ? "system error " + std::to_string(code) : known) + ")";
     return path.empty() ? text : path + ": " + text;
 }
 
@@ -44,6 +32,20 @@ int WindowsCodeOfErrno(int error)
 }
 
 } // namespace
+
+std::string KnownErrorText(int code)
+{
+    switch (code) {
+    case ErrorFileNotFound: return "File not found";
+    case ErrorPathNotFound: return "Path not found";
+    case ErrorTooManyOpenFiles: return "Too many open files";
+    case ErrorAccessDenied: return "File access denied";
+    case ErrorHandleEof: return "Read beyond end of file";
+    case ErrorHandleDiskFull:
+    case ErrorDiskFull: return "Disk full";
+    default: return {};
+    }
+}
 
 IoError::IoError(int code, const std::string& path, const std::string& what)
     : Error(Message(code, path, what)), code_(code), path_(path)

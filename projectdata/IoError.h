@@ -17,7 +17,12 @@ constexpr int ErrorReadFault = 30;
 constexpr int ErrorWriteFault = 29;
 constexpr int ErrorGenFailure = 31;
 constexpr int ErrorHandleEof = 38; // the file ends before the bytes asked for
+constexpr int ErrorHandleDiskFull = 39;
 constexpr int ErrorDiskFull = 112;
+
+// The words a user reads for the file errors the programs meet; empty for other codes,
+// which the platform describes.
+std::string KnownErrorText(int code);
 
 class IoError : public Error {
 public:

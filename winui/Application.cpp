@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "ErrorBox.h"
 #include "Form.h"
 
 namespace winui {
@@ -18,7 +19,7 @@ Application::Application(const std::string& title) : title_(title)
     running = this;
     // A drive without a disc must fail quietly, not ask the user to insert one.
     SetErrorMode(SEM_FAILCRITICALERRORS);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
@@ -29,7 +30,28 @@ Application::~Application()
     running = nullptr;
 }
 
-void Application::Adopt(std::unique_ptr<Form> form) { forms_.push_back(std::move(form)); }
+int Application::Main(const std::string& title, const std::function<void(Application&)>& createForms)
+{
+    try {
+        Application application(title);
+        createForms(application);
+        return application.Run();
+    } catch (const ProgramEnd& end) {
+        return end.exitCode;
+    } catch (...) {
+        ShowErrorBox(std::current_exception());
+        return 1;
+    }
+}
+
+void Application::Adopt(std::unique_ptr<Form> form)
+{
+    Form& created = *form;
+    forms_.push_back(std::move(form));
+    created.Created();
+}
+
+Application& Application::Instance() { return *running; }
 
 const std::string& Application::Title()
 {
@@ -42,7 +64,7 @@ bool Application::IsMainForm(const Form* form)
     return running && !running->forms_.empty() && running->forms_.front().get() == form;
 }
 
-void Application::Terminate() { PostQuitMessage(0); }
+void Application::Terminate(int exitCode) { PostQuitMessage(exitCode); }
 
 int Application::Run()
 {
@@ -50,14 +72,17 @@ int Application::Run()
         forms_.front()->Show();
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        // Dialog keyboard handling for our forms: Tab order, Enter for the default button.
+        // Our forms' keyboard: shortcuts, Tab order, Enter for the default button.
         const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-        if (root && dynamic_cast<Form*>(Window::FromHandle(root)) && IsDialogMessageA(root, &message))
+        auto* form = root ? dynamic_cast<Form*>(Window::FromHandle(root)) : nullptr;
+        if (form && form->PreTranslate(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    return 0;
+    return static_cast<int>(message.wParam);
 }
+
+void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
 
 } // namespace winui

@@ -1,22 +1,31 @@
 #pragma once
 // The program's forms and message loop.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Error.h"
+
 namespace winui {
 
 class Form;
 
+// Thrown by EndProgram: unwinds to Application::Main, which returns the exit code.
+struct ProgramEnd {
+    int exitCode;
+};
+
 class Application {
 public:
-    explicit Application(const std::string& title);
-    ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
+    // Initialises the application with its title, lets createForms create the forms (the
+    // first is the main form), then shows the main form and handles messages until it
+    // closes. Returns the program's exit code.
+    static int Main(const std::string& title, const std::function<void(Application&)>& createForms);
 
-    // Forms are created hidden, in the order of these calls; the first is the main form.
+    // The form is created hidden and its FormCreate runs; what FormCreate throws is shown
+    // in the error box and the form is kept.
     template <class F, class... Args>
     F& CreateForm(Args&&... args)
     {
@@ -26,20 +35,38 @@ public:
         return created;
     }
 
-    // Shows the main form and handles messages until it closes. Returns the exit code.
-    int Run();
+    // The form of class F that the program created.
+    template <class F>
+    F& Find() const
+    {
+        for (const auto& form : forms_)
+            if (auto* found = dynamic_cast<F*>(form.get()))
+                return *found;
+        throw orbelin::Error("A window the program needs was not created");
+    }
 
+    static Application& Instance();
     // The title names the program in its error boxes.
     static const std::string& Title();
     static bool IsMainForm(const Form* form);
     // Ends the message loop once the running handler returns.
-    static void Terminate();
+    static void Terminate(int exitCode = 0);
 
 private:
+    explicit Application(const std::string& title);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
     void Adopt(std::unique_ptr<Form> form);
+    int Run();
 
     std::string title_;
     std::vector<std::unique_ptr<Form>> forms_;
 };
+
+// Ends the program at once with the exit code, from FormCreate or any handler, with every
+// object destroyed on the way out.
+[[noreturn]] void EndProgram(int exitCode);
 
 } // namespace winui

@@ -11,12 +11,12 @@ void Button::Create(const ControlArgs& args, std::function<void()> onClick)
 void Button::Click()
 {
     if (onClick)
-        onClick();
+        RunHandler(onClick);
 }
 
 void Button::SetDefaultLook(bool isDefault)
 {
-    SendMessageA(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    Send(BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 void Button::OnCommand(int code)

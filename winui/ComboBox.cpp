@@ -1,44 +1,45 @@
 #include "ComboBox.h"
 
+#include "Dpi.h"
+#include "ItemText.h"
+
 namespace winui {
 
-void ComboBox::Create(const ControlArgs& args, std::function<void()> onChange)
+namespace {
+
+constexpr int DroppedListHeight = 200;
+constexpr int FieldFrame = 6; // the closed box's borders around its selection field
+
+} // namespace
+
+void ComboBox::Create(const ControlArgs& args, ComboKind kind, std::function<void()> onChange)
 {
     this->onChange = std::move(onChange);
-    // The height given is the closed box's; the dropped list gets room of its own.
     ControlArgs withList = args;
-    withList.height = args.height + 200;
-    CreateStandard("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, withList);
+    withList.height = args.height + DroppedListHeight;
+    const DWORD style = kind == ComboKind::DropDown ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
+    CreateStandard("ComboBox", style | WS_VSCROLL | WS_TABSTOP, 0, withList);
+    Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scaled(args.height) - FieldFrame);
 }
 
-int ComboBox::Count() const { return static_cast<int>(SendMessageA(Handle(), CB_GETCOUNT, 0, 0)); }
+void ComboBox::SetItemHeight(int height) { Send(CB_SETITEMHEIGHT, 0, Scaled(height)); }
 
-std::string ComboBox::Item(int index) const
-{
-    const LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT got = SendMessageA(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(got == CB_ERR ? 0 : static_cast<std::size_t>(got));
-    return text;
-}
+int ComboBox::Count() const { return static_cast<int>(Send(CB_GETCOUNT)); }
 
-void ComboBox::Add(const std::string& text)
-{
-    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
+std::string ComboBox::Item(int index) const { return ItemText(Handle(), CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }
 
-void ComboBox::Clear() { SendMessageA(Handle(), CB_RESETCONTENT, 0, 0); }
+void ComboBox::Add(const std::string& text) { Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())); }
 
-int ComboBox::SelectedIndex() const { return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0)); }
+void ComboBox::Clear() { Send(CB_RESETCONTENT); }
 
-void ComboBox::Select(int index) { SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+int ComboBox::SelectedIndex() const { return static_cast<int>(Send(CB_GETCURSEL)); }
+
+void ComboBox::Select(int index) { Send(CB_SETCURSEL, static_cast<WPARAM>(index)); }
 
 void ComboBox::OnCommand(int code)
 {
     if (code == CBN_SELCHANGE && onChange)
-        onChange();
+        RunHandler(onChange);
 }
 
 } // namespace winui

@@ -1,5 +1,5 @@
 #pragma once
-// A drop-down list to pick one of its items.
+// A drop-down list to pick one of its items, with or without an edit field.
 #include <functional>
 #include <string>
 
@@ -7,9 +7,18 @@
 
 namespace winui {
 
+enum class ComboKind {
+    DropDownList, // only the items can be chosen
+    DropDown,     // an edit field over the list; its text may be any
+};
+
 class ComboBox : public Window {
 public:
-    void Create(const ControlArgs& args, std::function<void()> onChange = {});
+    // The height given is that of the closed box.
+    void Create(const ControlArgs& args, ComboKind kind = ComboKind::DropDownList,
+                std::function<void()> onChange = {});
+    // The height of the items of the dropped list.
+    void SetItemHeight(int height);
 
     int Count() const;
     std::string Item(int index) const;

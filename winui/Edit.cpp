@@ -13,17 +13,13 @@ void Edit::Create(const ControlArgs& args, std::function<void()> onChange)
 void Edit::OnCommand(int code)
 {
     if (code == EN_CHANGE && onChange)
-        onChange();
+        RunHandler(onChange);
 }
 
 void Memo::Create(const ControlArgs& args, const std::vector<std::string>& lines)
 {
     CreateStandard("Edit", ES_MULTILINE | ES_READONLY | WS_DISABLED, WS_EX_CLIENTEDGE, args);
-    SetLines(lines);
+    SetText(JoinLines(lines));
 }
-
-void Memo::SetLines(const std::vector<std::string>& lines) { SetText(JoinLines(lines)); }
-
-std::vector<std::string> Memo::Lines() const { return SplitLines(Text()); }
 
 } // namespace winui

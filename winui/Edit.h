@@ -12,7 +12,7 @@ class Edit : public Window {
 public:
     void Create(const ControlArgs& args, std::function<void()> onChange = {});
 
-    std::function<void()> onChange;
+    std::function<void()> onChange; // the text changed, by the user or the program
 
 protected:
     void OnCommand(int code) override;
@@ -22,8 +22,6 @@ protected:
 class Memo : public Window {
 public:
     void Create(const ControlArgs& args, const std::vector<std::string>& lines);
-    void SetLines(const std::vector<std::string>& lines);
-    std::vector<std::string> Lines() const;
 };
 
 } // namespace winui

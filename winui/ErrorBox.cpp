@@ -34,15 +34,8 @@ std::string WithFullStop(std::string text)
 
 std::string SystemErrorText(int code)
 {
-    switch (code) {
-    case ERROR_FILE_NOT_FOUND: return "File not found";
-    case ERROR_PATH_NOT_FOUND: return "Path not found";
-    case ERROR_TOO_MANY_OPEN_FILES: return "Too many open files";
-    case ERROR_ACCESS_DENIED: return "File access denied";
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL: return "Disk full";
-    default: return FormattedSystemMessage(code);
-    }
+    const std::string known = orbelin::KnownErrorText(code);
+    return known.empty() ? FormattedSystemMessage(code) : known;
 }
 
 std::string ErrorText(std::exception_ptr error)
@@ -60,7 +53,7 @@ std::string ErrorText(std::exception_ptr error)
 
 void ShowErrorBox(std::exception_ptr error)
 {
-    ShowMessage(ErrorText(error), Application::Title(), MB_OK | MB_ICONERROR);
+    ShowMessage(ErrorText(error), Application::Title(), MessageIcon::Error);
 }
 
 } // namespace winui

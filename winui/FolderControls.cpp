@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "Folders.h"
+#include "Dpi.h"
+#include "Files.h"
 #include "IoError.h"
 
 namespace winui {
@@ -58,8 +59,8 @@ void DrawFolderGlyph(HDC dc, int left, int top)
     const HBRUSH fill = CreateSolidBrush(RGB(240, 200, 80));
     const HGDIOBJ previousBrush = SelectObject(dc, fill);
     const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    Rectangle(dc, left, top + 1, left + 6, top + 4);      // the tab
-    Rectangle(dc, left, top + 3, left + 14, top + 12);    // the body
+    Rectangle(dc, left, top + Scaled(1), left + Scaled(6), top + Scaled(4));  // the tab
+    Rectangle(dc, left, top + Scaled(3), left + Scaled(14), top + Scaled(12)); // the body
     SelectObject(dc, previousPen);
     SelectObject(dc, previousBrush);
     DeleteObject(fill);
@@ -69,11 +70,10 @@ void DrawFolderGlyph(HDC dc, int left, int top)
 
 void DirectoryListBox::Create(const ControlArgs& args)
 {
-    CreateStandard("ListBox",
-                   LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-                   WS_EX_CLIENTEDGE, args);
+    CreateList(args, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
     Subclass();
-    SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, ItemHeight);
+    SetItemHeight(ItemHeight);
+    onDoubleClick = [this] { OpenHighlighted(); };
     OpenFolder(CurrentFolder());
 }
 
@@ -108,13 +108,13 @@ void DirectoryListBox::OpenFolder(const std::string& path)
 void DirectoryListBox::Fill(const std::vector<Entry>& entries, int openedIndex)
 {
     entries_ = entries;
-    SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
-    SendMessageA(Handle(), LB_RESETCONTENT, 0, 0);
-    for (const Entry& entry : entries_)
-        SendMessageA(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
-    SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(openedIndex), 0);
-    SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(Handle(), nullptr, TRUE);
+    {
+        RedrawSuspension suspension(*this);
+        Clear();
+        for (const Entry& entry : entries_)
+            Add(entry.name);
+        Select(openedIndex);
+    }
     SetText(folder_);
     if (drive_)
         drive_->ShowDriveOf(folder_);
@@ -122,15 +122,9 @@ void DirectoryListBox::Fill(const std::vector<Entry>& entries, int openedIndex)
 
 void DirectoryListBox::OpenHighlighted()
 {
-    const LRESULT index = SendMessageA(Handle(), LB_GETCURSEL, 0, 0);
+    const int index = SelectedIndex();
     if (index >= 0 && static_cast<std::size_t>(index) < entries_.size())
         OpenFolder(entries_[static_cast<std::size_t>(index)].path);
-}
-
-void DirectoryListBox::OnCommand(int code)
-{
-    if (code == LBN_DBLCLK)
-        OpenHighlighted();
 }
 
 LRESULT DirectoryListBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -139,7 +133,7 @@ LRESULT DirectoryListBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_GETDLGCODE && wParam == VK_RETURN)
         return CallDefault(message, wParam, lParam) | DLGC_WANTMESSAGE;
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-        OpenHighlighted();
+        RunHandler([this] { OpenHighlighted(); });
         return 0;
     }
     return CallDefault(message, wParam, lParam);
@@ -153,9 +147,9 @@ void DirectoryListBox::OnDrawItem(const DRAWITEMSTRUCT& item)
     const bool selected = item.itemState & ODS_SELECTED;
     RECT area = item.rcItem;
     FillRect(item.hDC, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const int glyphLeft = area.left + 2 + entry.level * Indent;
-    DrawFolderGlyph(item.hDC, glyphLeft, area.top + 2);
-    area.left = glyphLeft + 18;
+    const int glyphLeft = area.left + Scaled(2 + entry.level * Indent);
+    DrawFolderGlyph(item.hDC, glyphLeft, area.top + Scaled(2));
+    area.left = glyphLeft + Scaled(18);
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     DrawTextA(item.hDC, entry.name.c_str(), static_cast<int>(entry.name.size()), &area,
@@ -166,9 +160,7 @@ void DirectoryListBox::OnDrawItem(const DRAWITEMSTRUCT& item)
 
 void DriveComboBox::Create(const ControlArgs& args, DirectoryListBox& folders)
 {
-    ComboBox::Create(args);
-    // The closed box is as high as asked; the font decides the default height.
-    SendMessageA(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), args.height - 6);
+    ComboBox::Create(args, ComboKind::DropDownList, [this] { DrivePicked(); });
     folders_ = &folders;
     folders.drive_ = this;
     ListDrives();
@@ -212,10 +204,10 @@ void DriveComboBox::ShowDriveOf(const std::string& folder)
     Select(found == letters_.end() ? -1 : static_cast<int>(found - letters_.begin()));
 }
 
-void DriveComboBox::OnCommand(int code)
+void DriveComboBox::DrivePicked()
 {
     const int index = SelectedIndex();
-    if (code != CBN_SELCHANGE || index < 0 || static_cast<std::size_t>(index) >= letters_.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= letters_.size())
         return;
     const std::string drive = std::string(1, letters_[static_cast<std::size_t>(index)]) + ":";
     // The drive's own current folder, or its root when that folder is gone.

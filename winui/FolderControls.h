@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ComboBox.h"
-#include "Window.h"
+#include "ListBox.h"
 
 namespace winui {
 
@@ -13,7 +13,7 @@ class DriveComboBox;
 // Shows the opened folder with its parents above it and its subfolders below, indented.
 // Double-click or Enter opens the highlighted entry; a single click only highlights.
 // The window text is always the full path of the opened folder.
-class DirectoryListBox : public Window {
+class DirectoryListBox : public ListBox {
 public:
     // Starts on the current folder of the process.
     void Create(const ControlArgs& args);
@@ -23,7 +23,6 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(int code) override;
     void OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:
@@ -47,11 +46,9 @@ class DriveComboBox : public ComboBox {
 public:
     void Create(const ControlArgs& args, DirectoryListBox& folders);
 
-protected:
-    void OnCommand(int code) override;
-
 private:
     friend class DirectoryListBox;
+    void DrivePicked();
     void ListDrives();
     void ShowDriveOf(const std::string& folder);
 

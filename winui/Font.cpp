@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Dpi.h"
+
 namespace winui {
 
 namespace {
@@ -40,7 +42,7 @@ std::string InstalledFaceOrSubstitute(const std::string& face)
 Font::Font(const std::string& face, int pixelHeight)
 {
     LOGFONTA font{};
-    font.lfHeight = -pixelHeight; // character height, as font sizes in points are meant
+    font.lfHeight = -Scaled(pixelHeight); // character height, as font sizes in points are meant
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;

@@ -1,5 +1,6 @@
 #pragma once
-// A font by face name and pixel height, owned for the life of the object.
+// A font by face name and pixel height (at 96 DPI, like every length of the layer), owned
+// for the life of the object.
 #include <windows.h>
 
 #include <string>

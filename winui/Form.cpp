@@ -1,27 +1,34 @@
 #include "Form.h"
 
-#include "Application.h"
+#include <algorithm>
+
 #include "Button.h"
+#include "Dpi.h"
+#include "ErrorBox.h"
+#include "Menu.h"
+#include "TabControl.h"
 
 namespace winui {
 
 namespace {
 
-constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
-struct IdSearch {
-    int id;
-    HWND found;
+struct FrameStyle {
+    DWORD style;
+    DWORD exStyle;
 };
 
-BOOL CALLBACK MatchId(HWND child, LPARAM state)
+FrameStyle StyleOf(Border border)
 {
-    auto* search = reinterpret_cast<IdSearch*>(state);
-    if (GetDlgCtrlID(child) != search->id)
-        return TRUE;
-    search->found = child;
-    return FALSE;
+    constexpr DWORD common = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    switch (border) {
+    case Border::Sizeable:
+        return {common | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_CONTROLPARENT};
+    case Border::ToolWindow:
+        return {common | WS_THICKFRAME, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT};
+    case Border::Dialog:
+        break;
+    }
+    return {common, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT};
 }
 
 // The program icon, large and small, loaded once for all forms: a class registered without
@@ -42,6 +49,20 @@ const ProgramIcons& Icons()
     return icons;
 }
 
+struct IdSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND child, LPARAM state)
+{
+    auto* search = reinterpret_cast<IdSearch*>(state);
+    if (GetDlgCtrlID(child) != search->id)
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 HWND FindDescendant(HWND root, int id)
 {
     IdSearch search{id, nullptr};
@@ -49,21 +70,49 @@ HWND FindDescendant(HWND root, int id)
     return search.found;
 }
 
+// Shown windows only: the controls of a hidden container are no stops either.
+void CollectStops(const Window& container, std::vector<Window*>& stops)
+{
+    for (Window* child : container.TabOrder()) {
+        if (!child->Visible())
+            continue;
+        if (child->IsTabStop())
+            stops.push_back(child);
+        CollectStops(*child, stops);
+    }
+}
+
+bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
+
 } // namespace
 
-Form::Form(const FormArgs& args) : font_("MS Sans Serif", 11), centred_(args.centred)
+Form::Form(const FormArgs& args) : font_("MS Sans Serif", 11), centred_(!args.position)
 {
     RegisterOwnClass(args.className, Icons().icon, Icons().smallIcon);
-    RECT outer{0, 0, args.clientWidth, args.clientHeight};
-    AdjustWindowRectEx(&outer, FormStyle, FALSE, FormExStyle);
-    const ControlArgs window{nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, args.caption, false,
-                             &font_};
-    CreateOwn(args.className, FormStyle, FormExStyle, window);
+    const FrameStyle frame = StyleOf(args.border);
+    RECT outer{0, 0, Scaled(args.width), Scaled(args.height)};
+    if (args.size == FormSize::Client)
+        AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
+    const POINT place = args.position ? POINT{Scaled(args.position->x), Scaled(args.position->y)} : POINT{0, 0};
+    ControlArgs window{nullptr, place.x, place.y, outer.right - outer.left, outer.bottom - outer.top, args.caption};
+    CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_));
+}
+
+void Form::Created()
+{
+    try {
+        FormCreate();
+    } catch (const ProgramEnd&) {
+        throw;
+    } catch (...) {
+        ShowErrorBox(std::current_exception());
+    }
 }
 
 void Form::Show()
 {
     if (!Visible()) {
+        RunHandler([this] { FormShow(); });
         if (centred_)
             Centre();
         ShowWindow(Handle(), SW_SHOWNORMAL);
@@ -84,36 +133,114 @@ void Form::SetDefaultButton(Button& button)
 
 void Form::Centre()
 {
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
-    Move(left, top);
+    RECT rect;
+    GetWindowRect(Handle(), &rect);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2;
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::vector<Window*> Form::TabStops() const
+{
+    std::vector<Window*> stops;
+    CollectStops(*this, stops);
+    return stops;
+}
+
+void Form::FocusStop(Window& stop)
+{
+    stop.Focus();
+    // As in a dialog: an edit field entered from the keyboard has its text selected.
+    if (SendMessageA(stop.Handle(), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageA(stop.Handle(), EM_SETSEL, 0, -1);
+}
+
+void Form::MoveFocus(bool forward)
+{
+    const std::vector<Window*> stops = TabStops();
+    if (stops.empty())
+        return;
+    // The focus may be inside a stop (the edit field of a combo box).
+    const HWND focus = GetFocus();
+    const auto current = std::find_if(stops.begin(), stops.end(), [focus](const Window* stop) {
+        return stop->Handle() == focus || IsChild(stop->Handle(), focus);
+    });
+    std::size_t next = 0;
+    if (current == stops.end())
+        next = forward ? 0 : stops.size() - 1;
+    else if (forward)
+        next = (static_cast<std::size_t>(current - stops.begin()) + 1) % stops.size();
+    else
+        next = (static_cast<std::size_t>(current - stops.begin()) + stops.size() - 1) % stops.size();
+    FocusStop(*stops[next]);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the form's tab strip, wherever the focus is.
+bool Form::SwitchPage(bool forward)
+{
+    for (Window* stop : TabStops())
+        if (auto* pages = dynamic_cast<TabControl*>(stop)) {
+            pages->SelectNext(forward);
+            return true;
+        }
+    return false;
 }
 
 void Form::RestoreFocus()
 {
-    HWND focus = savedFocus_;
-    if (!focus || !IsChild(Handle(), focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus))
-        focus = GetNextDlgTabItem(Handle(), nullptr, FALSE);
-    if (focus)
-        SetFocus(focus);
+    const auto stops = TabStops();
+    const bool savedIsStop = std::any_of(stops.begin(), stops.end(), [this](const Window* stop) {
+        return stop->Handle() == savedFocus_ || IsChild(stop->Handle(), savedFocus_);
+    });
+    if (savedIsStop)
+        SetFocus(savedFocus_);
+    else if (!stops.empty())
+        FocusStop(*stops.front());
 }
 
-int Form::DefaultButtonId() const
+Button* Form::DefaultButton() const
 {
     // Enter presses the focused button; elsewhere the default button.
-    const auto* focused = dynamic_cast<Button*>(FromHandle(GetFocus()));
-    const Button* button = focused ? focused : defaultButton_;
-    return button ? GetDlgCtrlID(button->Handle()) : 0;
+    if (auto* focused = dynamic_cast<Button*>(FromHandle(GetFocus())))
+        return focused;
+    return defaultButton_;
+}
+
+void Form::ShowDefaultLook(HWND focus)
+{
+    auto* focused = dynamic_cast<Button*>(FromHandle(focus));
+    for (Window* stop : TabStops())
+        if (auto* button = dynamic_cast<Button*>(stop))
+            button->SetDefaultLook(focused ? button == focused : button == defaultButton_);
+}
+
+bool Form::PreTranslate(MSG& message)
+{
+    if (menu_ && menu_->TranslateShortcut(Handle(), message))
+        return true;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !KeyIsDown(VK_MENU)) {
+        if (KeyIsDown(VK_CONTROL))
+            return SwitchPage(!KeyIsDown(VK_SHIFT));
+        MoveFocus(!KeyIsDown(VK_SHIFT));
+        ShowDefaultLook(GetFocus());
+        return true;
+    }
+    // Enter, mnemonics and the arrow keys as in a dialog.
+    return IsDialogMessageA(Handle(), &message) != FALSE;
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CLOSE:
+    case WM_CLOSE: {
+        CloseAction action = CloseAction::Close;
+        if (!RunHandler([&] { FormClose(action); }) || action == CloseAction::None)
+            return 0;
         Hide();
         if (Application::IsMainForm(this))
             Application::Terminate();
         return 0;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             const HWND focus = GetFocus();
@@ -124,30 +251,33 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case DM_GETDEFID:
-        if (const int id = DefaultButtonId())
-            return MAKELRESULT(id, DC_HASDEFID);
+        if (const Button* button = DefaultButton())
+            return MAKELRESULT(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
         return 0;
     case WM_COMMAND:
-        // Enter names the button by id alone when the button lies inside a container.
-        if (lParam == 0 && HIWORD(wParam) == BN_CLICKED) {
-            if (auto* button = dynamic_cast<Button*>(FromHandle(FindDescendant(Handle(), LOWORD(wParam)))))
+        // Menu commands and shortcuts (code 0 and 1) come without a control, and so does
+        // Enter, naming the default button by id.
+        if (lParam == 0) {
+            const int id = LOWORD(wParam);
+            if (menu_ && menu_->Run(id))
+                return 0;
+            if (auto* button = dynamic_cast<Button*>(FromHandle(FindDescendant(Handle(), id))))
                 button->Click();
             return 0;
         }
+        break;
+    case WM_MENUSELECT:
+        if (menu_)
+            menu_->Highlighted(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+        break;
+    case WM_EXITMENULOOP:
+        if (menu_)
+            menu_->Closed();
         break;
     default:
         break;
     }
     return CallDefault(message, wParam, lParam);
-}
-
-void SetTabOrder(std::initializer_list<const Window*> controls)
-{
-    HWND previous = HWND_TOP;
-    for (const Window* control : controls) {
-        SetWindowPos(control->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = control->Handle();
-    }
 }
 
 } // namespace winui

@@ -1,51 +1,90 @@
 #pragma once
-// A top-level window built in code: fixed dialog border, client size as given,
-// dialog-style keyboard handling, hidden rather than destroyed when closed.
-#include <initializer_list>
+// A top-level window built in code: its border, size and place as given, a keyboard
+// order of its own, hidden rather than destroyed when closed.
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "Application.h"
 #include "Font.h"
 #include "Window.h"
 
 namespace winui {
 
 class Button;
+class MenuBar;
+
+enum class Border {
+    Dialog,     // fixed size
+    Sizeable,   // sizing frame, minimize and maximize boxes
+    ToolWindow, // sizing frame and a small caption bar
+};
+
+// Whether a form's width and height are those of its client area or of its frame.
+enum class FormSize { Client, Outer };
+
+enum class CloseAction { Close, None };
 
 struct FormArgs {
     const char* className; // registered per form class; tests find windows by it
     std::string caption;
-    int clientWidth;
-    int clientHeight;
-    bool centred = true; // on the screen, each time the form is shown
+    int width;
+    int height;
+    FormSize size = FormSize::Client;
+    Border border = Border::Dialog;
+    std::optional<POINT> position = std::nullopt; // on the screen; none: centred each time it is shown
 };
 
 class Form : public Window {
 public:
-    // Shows the form, or brings it to the front when it is visible already.
+    // Shows the form, running FormShow first, or only brings it to the front when it is
+    // visible already.
     void Show();
     void Hide();
-    // As the close box: the main form ends the program, any other form hides.
+    // As the close box: FormClose may keep the form open; the main form ends the program,
+    // any other form hides.
     void Close();
 
     // The button that Enter presses when the focus is on no other button.
     void SetDefaultButton(Button& button);
 
+    // The form of class F that the program created.
+    template <class F>
+    static F& FindForm()
+    {
+        return Application::Instance().Find<F>();
+    }
+
 protected:
     explicit Form(const FormArgs& args);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Events of the form itself; the application runs FormCreate once the form exists.
+    virtual void FormCreate() {}
+    virtual void FormShow() {}
+    virtual void FormClose(CloseAction& /*action*/) {}
+
 private:
+    friend class Application;
+    friend class MenuBar;
+    void Created();
+    // Our part of the message loop: true when the message was handled here.
+    bool PreTranslate(MSG& message);
+
     void Centre();
+    std::vector<Window*> TabStops() const;
+    void FocusStop(Window& stop);
+    void MoveFocus(bool forward);
+    bool SwitchPage(bool forward);
     void RestoreFocus();
-    int DefaultButtonId() const;
+    void ShowDefaultLook(HWND focus);
+    Button* DefaultButton() const;
 
     Font font_;
     bool centred_;
     Button* defaultButton_ = nullptr;
     HWND savedFocus_ = nullptr;
+    MenuBar* menu_ = nullptr;
 };
-
-// Sets the keyboard order of sibling controls, first to last.
-void SetTabOrder(std::initializer_list<const Window*> controls);
 
 } // namespace winui

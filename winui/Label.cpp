@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "Dpi.h"
+
 namespace winui {
 
 namespace {
@@ -26,10 +28,12 @@ void Label::Create(const ControlArgs& args)
     // Texts such as tab names are shown as they are: "&" is no accelerator mark. The box
     // fits the text, so a rounding pixel must not wrap its last word away. It is created
     // at that size rather than resized after.
-    ControlArgs fitted = args;
+    // Measured in screen pixels; the box is given at 96 DPI, rounded up so that it holds them.
     const SIZE size = TextSize(args.text, FontFor(args));
-    fitted.width = size.cx;
-    fitted.height = size.cy;
+    const auto unscaledUp = [](long pixels) { return static_cast<int>((pixels * 96 + Dpi() - 1) / Dpi()); };
+    ControlArgs fitted = args;
+    fitted.width = unscaledUp(size.cx);
+    fitted.height = unscaledUp(size.cy);
     CreateStandard("Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, fitted);
 }
 
@@ -37,7 +41,7 @@ void Label::SetText(const std::string& text)
 {
     Window::SetText(text);
     const SIZE size = TextSize(text, FontHandle());
-    Resize(size.cx, size.cy);
+    ResizePixels(size.cx, size.cy);
 }
 
 HBRUSH Label::OnControlColor(HDC dc)

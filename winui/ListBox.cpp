@@ -1,53 +1,64 @@
 #include "ListBox.h"
 
+#include "Dpi.h"
+#include "ItemText.h"
+
 namespace winui {
 
 void ListBox::Create(const ControlArgs& args, std::function<void()> onChange)
 {
     this->onChange = std::move(onChange);
-    CreateStandard("ListBox", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, args);
+    CreateList(args, 0);
 }
 
-int ListBox::Count() const { return static_cast<int>(SendMessageA(Handle(), LB_GETCOUNT, 0, 0)); }
-
-std::string ListBox::Item(int index) const
+void ListBox::CreateList(const ControlArgs& args, DWORD extraStyle)
 {
-    const LRESULT length = SendMessageA(Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT got = SendMessageA(Handle(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(got == LB_ERR ? 0 : static_cast<std::size_t>(got));
-    return text;
+    CreateStandard("ListBox", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | extraStyle,
+                   WS_EX_CLIENTEDGE, args);
 }
 
-void ListBox::Add(const std::string& text)
+void ListBox::SetItemHeight(int height) { Send(LB_SETITEMHEIGHT, 0, Scaled(height)); }
+
+int ListBox::Count() const { return static_cast<int>(Send(LB_GETCOUNT)); }
+
+std::string ListBox::Item(int index) const { return ItemText(Handle(), LB_GETTEXTLEN, LB_GETTEXT, index); }
+
+void ListBox::Add(const std::string& text) { Insert(-1, text); }
+
+void ListBox::Insert(int index, const std::string& text)
 {
-    SendMessageA(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    Send(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void ListBox::SetItem(int index, const std::string& text)
+void ListBox::Replace(int index, const std::string& text)
+{
+    Delete(index);
+    Insert(index, text);
+}
+
+void ListBox::Exchange(int first, int second)
 {
     const int selected = SelectedIndex();
-    SendMessageA(Handle(), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    SendMessageA(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+    const std::string firstText = Item(first);
+    Replace(first, Item(second));
+    Replace(second, firstText);
     Select(selected);
 }
 
-void ListBox::Delete(int index) { SendMessageA(Handle(), LB_DELETESTRING, static_cast<WPARAM>(index), 0); }
+void ListBox::Delete(int index) { Send(LB_DELETESTRING, static_cast<WPARAM>(index)); }
 
-void ListBox::Clear() { SendMessageA(Handle(), LB_RESETCONTENT, 0, 0); }
+void ListBox::Clear() { Send(LB_RESETCONTENT); }
 
-int ListBox::SelectedIndex() const { return static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0)); }
+int ListBox::SelectedIndex() const { return static_cast<int>(Send(LB_GETCURSEL)); }
 
-void ListBox::Select(int index) { SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+void ListBox::Select(int index) { Send(LB_SETCURSEL, static_cast<WPARAM>(index)); }
 
 void ListBox::OnCommand(int code)
 {
     if (code == LBN_SELCHANGE && onChange)
-        onChange();
+        RunHandler(onChange);
     if (code == LBN_DBLCLK && onDoubleClick)
-        onDoubleClick();
+        RunHandler(onDoubleClick);
 }
 
 } // namespace winui

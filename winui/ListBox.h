@@ -10,20 +10,26 @@ namespace winui {
 class ListBox : public Window {
 public:
     void Create(const ControlArgs& args, std::function<void()> onChange = {});
+    void SetItemHeight(int height);
 
     int Count() const;
     std::string Item(int index) const;
     void Add(const std::string& text);
-    void SetItem(int index, const std::string& text);
+    void Insert(int index, const std::string& text);
+    // Puts text in the place of item index, which is then not selected.
+    void Replace(int index, const std::string& text);
+    // Exchanges the texts of two items; the selection stays where it is.
+    void Exchange(int first, int second);
     void Delete(int index);
     void Clear();
     int SelectedIndex() const; // -1: none
-    void Select(int index);
+    void Select(int index);    // -1: none
 
     std::function<void()> onChange;      // the user selected another item
     std::function<void()> onDoubleClick;
 
 protected:
+    void CreateList(const ControlArgs& args, DWORD extraStyle);
     void OnCommand(int code) override;
 };
 

@@ -4,8 +4,13 @@
 
 namespace winui {
 
-// A MessageBoxA without owner window; flags are MB_* buttons and icon. Returns the
-// button pressed (IDOK, IDYES, ...).
-int ShowMessage(const std::string& text, const std::string& caption, unsigned flags);
+enum class MessageIcon { None, Error, Warning, Information, Question };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// A message box without owner window; returns the button the user pressed (closing the
+// box counts as Cancel where there is one, else as Ok).
+MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok);
 
 } // namespace winui

@@ -16,7 +16,12 @@ void Picture::Create(const ControlArgs& args)
     CreateOwn(PictureClass, 0, 0, args);
 }
 
-void Picture::Load(const std::string& path) { Replace(LoadGraphicFile(path, SIZE{Width(), Height()})); }
+void Picture::Load(const std::string& path)
+{
+    RECT box;
+    GetClientRect(Handle(), &box);
+    Replace(LoadGraphicFile(path, SIZE{box.right, box.bottom}));
+}
 
 void Picture::ShowJpegResource(const char* name)
 {
@@ -33,10 +38,15 @@ void Picture::Replace(std::unique_ptr<Graphic> graphic)
 
 void Picture::Paint()
 {
-    // Taken before decoding: a resource that fails to decode is reported once, not at
-    // every paint.
-    if (const char* name = std::exchange(pendingResource_, nullptr))
-        graphic_ = LoadJpegResource(name);
+    // A picture that cannot be decoded stays empty: an error box from inside a paint would
+    // be painted over by the next paint, again and again.
+    if (const char* name = std::exchange(pendingResource_, nullptr)) {
+        try {
+            graphic_ = LoadJpegResource(name);
+        } catch (...) {
+            graphic_.reset();
+        }
+    }
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(Handle(), &paint);
     RECT box;

@@ -12,9 +12,7 @@ void RichText::Create(const ControlArgs& args, const std::vector<std::string>& l
         throw orbelin::Error("Cannot load riched20.dll");
     CreateStandard("RichEdit20A", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
                    WS_EX_CLIENTEDGE, args);
-    SetLines(lines);
+    SetText(JoinLines(lines));
 }
-
-void RichText::SetLines(const std::vector<std::string>& lines) { SetText(JoinLines(lines)); }
 
 } // namespace winui

@@ -10,7 +10,6 @@ namespace winui {
 class RichText : public Window {
 public:
     void Create(const ControlArgs& args, const std::vector<std::string>& lines);
-    void SetLines(const std::vector<std::string>& lines);
 };
 
 } // namespace winui

@@ -7,9 +7,8 @@ namespace winui {
 void TabControl::Create(const ControlArgs& args, std::function<void()> onChange)
 {
     this->onChange = std::move(onChange);
-    // Control parent: Tab moves into the page's controls. Subclassed: the page's controls
-    // send their notifications here.
-    CreateStandard(WC_TABCONTROLA, WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, args);
+    // Subclassed: the page's controls send their notifications here.
+    CreateStandard(WC_TABCONTROLA, WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, args);
     Subclass();
 }
 
@@ -19,17 +18,28 @@ void TabControl::AddTab(const std::string& caption)
     TCITEMA item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
-    SendMessageA(Handle(), TCM_INSERTITEMA, static_cast<WPARAM>(TabCount()), reinterpret_cast<LPARAM>(&item));
+    Send(TCM_INSERTITEMA, static_cast<WPARAM>(TabCount()), reinterpret_cast<LPARAM>(&item));
 }
 
-int TabControl::TabCount() const { return static_cast<int>(SendMessageA(Handle(), TCM_GETITEMCOUNT, 0, 0)); }
+int TabControl::TabCount() const { return static_cast<int>(Send(TCM_GETITEMCOUNT)); }
 
-int TabControl::SelectedIndex() const { return static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0)); }
+int TabControl::SelectedIndex() const { return static_cast<int>(Send(TCM_GETCURSEL)); }
+
+void TabControl::SelectNext(bool forward)
+{
+    const int count = TabCount();
+    if (count < 2)
+        return;
+    const int next = (SelectedIndex() + (forward ? 1 : count - 1)) % count;
+    Send(TCM_SETCURSEL, static_cast<WPARAM>(next));
+    if (onChange)
+        RunHandler(onChange);
+}
 
 LRESULT TabControl::OnNotify(const NMHDR& header)
 {
     if (header.code == static_cast<UINT>(TCN_SELCHANGE) && onChange)
-        onChange();
+        RunHandler(onChange);
     return 0;
 }
 

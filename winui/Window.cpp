@@ -1,7 +1,10 @@
 #include "Window.h"
 
+#include <algorithm>
 #include <unordered_map>
 
+#include "Application.h"
+#include "Dpi.h"
 #include "Error.h"
 #include "ErrorBox.h"
 #include "Font.h"
@@ -18,7 +21,7 @@ std::unordered_map<HWND, Window*>& Objects()
 }
 
 // Children get ids of their own so that the dialog keyboard handling (Enter, default
-// button) can name them.
+// button) can name them. Menu commands count from MenuIdBase (Menu.h), far above.
 int NextControlId()
 {
     static int next = 1000;
@@ -26,6 +29,14 @@ int NextControlId()
 }
 
 HWND ParentHandle(const ControlArgs& args) { return args.parent ? args.parent->Handle() : nullptr; }
+
+RECT RectInParent(HWND hwnd)
+{
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
 
 } // namespace
 
@@ -74,51 +85,49 @@ bool Window::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
 void Window::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
 
-bool Window::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
-
-void Window::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
-
 void Window::Focus() { SetFocus(hwnd_); }
 
-namespace {
-
-RECT RectInParent(HWND hwnd)
-{
-    RECT rect{};
-    GetWindowRect(hwnd, &rect);
-    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-} // namespace
-
-int Window::Left() const { return RectInParent(hwnd_).left; }
-int Window::Top() const { return RectInParent(hwnd_).top; }
-
-int Window::Width() const
-{
-    RECT rect{};
-    GetWindowRect(hwnd_, &rect);
-    return rect.right - rect.left;
-}
-
-int Window::Height() const
-{
-    RECT rect{};
-    GetWindowRect(hwnd_, &rect);
-    return rect.bottom - rect.top;
-}
+int Window::Left() const { return Unscaled(RectInParent(hwnd_).left); }
+int Window::Top() const { return Unscaled(RectInParent(hwnd_).top); }
 
 // Moved and resized windows are painted anew: copied old pixels would carry the parent's
 // background of the old place (transparent-looking labels).
 void Window::Move(int left, int top)
 {
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    SetWindowPos(hwnd_, nullptr, Scaled(left), Scaled(top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
-void Window::Resize(int width, int height)
+void Window::Resize(int width, int height) { ResizePixels(Scaled(width), Scaled(height)); }
+
+void Window::ResizePixels(int width, int height)
 {
     SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
+void Window::SetTabOrder(std::initializer_list<Window*> children)
+{
+    std::vector<Window*> ordered(children);
+    for (Window* child : children_)
+        if (std::find(ordered.begin(), ordered.end(), child) == ordered.end())
+            ordered.push_back(child);
+    children_ = std::move(ordered);
+}
+
+bool Window::IsTabStop() const
+{
+    return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(hwnd_) && IsWindowEnabled(hwnd_);
+}
+
+RedrawSuspension::RedrawSuspension(Window& window) : hwnd_(window.Handle())
+{
+    SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+}
+
+RedrawSuspension::~RedrawSuspension()
+{
+    SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void RegisterOwnClass(const char* className, HICON icon, HICON smallIcon)
@@ -142,42 +151,45 @@ void Window::CreateOwn(const char* className, DWORD style, DWORD exStyle, const 
 {
     const HWND parent = ParentHandle(args);
     if (parent)
-        style |= WS_CHILD;
+        style |= WS_CHILD | WS_CLIPSIBLINGS;
     if (args.visible)
         style |= WS_VISIBLE;
     font_ = FontFor(args);
     // WindowProc learns the object from the creation parameter, so that messages sent
-    // during creation already reach it.
-    CreateWindowExA(exStyle, className, args.text.c_str(), style, args.left, args.top, args.width,
-                    args.height, parent, parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr,
+    // during creation already reach it. Top-level windows come sized in screen pixels.
+    const auto pixels = [parent](int length) { return parent ? Scaled(length) : length; };
+    CreateWindowExA(exStyle, className, args.text.c_str(), style, pixels(args.left), pixels(args.top),
+                    pixels(args.width), pixels(args.height), parent,
+                    parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr,
                     GetModuleHandleA(nullptr), this);
     if (!hwnd_)
         throw orbelin::Error(std::string("Cannot create a window of class ") + className);
-    if (font_)
-        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    Adopt(hwnd_, args);
 }
 
 void Window::CreateStandard(const char* className, DWORD style, DWORD exStyle, const ControlArgs& args)
 {
-    style |= WS_CHILD;
+    style |= WS_CHILD | WS_CLIPSIBLINGS;
     if (args.visible)
         style |= WS_VISIBLE;
-    const HWND hwnd = CreateWindowExA(exStyle, className, args.text.c_str(), style, args.left, args.top,
-                                      args.width, args.height, ParentHandle(args),
+    const HWND hwnd = CreateWindowExA(exStyle, className, args.text.c_str(), style, Scaled(args.left),
+                                      Scaled(args.top), Scaled(args.width), Scaled(args.height), ParentHandle(args),
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                                       GetModuleHandleA(nullptr), nullptr);
     if (!hwnd)
         throw orbelin::Error(std::string("Cannot create a control of class ") + className);
-    AdoptHandle(hwnd, FontFor(args));
+    Adopt(hwnd, args);
 }
 
-void Window::AdoptHandle(HWND hwnd, HFONT font)
+void Window::Adopt(HWND hwnd, const ControlArgs& args)
 {
     hwnd_ = hwnd;
-    font_ = font;
+    font_ = FontFor(args);
     Objects()[hwnd] = this;
     if (font_)
-        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        Send(WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (args.parent)
+        args.parent->children_.push_back(this);
 }
 
 void Window::Subclass()
@@ -191,6 +203,11 @@ LRESULT Window::CallDefault(UINT message, WPARAM wParam, LPARAM lParam)
     if (previousProc_)
         return CallWindowProcA(previousProc_, hwnd_, message, wParam, lParam);
     return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return SendMessageA(hwnd_, message, wParam, lParam);
 }
 
 void Window::PaintParentBackground(HDC dc) const
@@ -253,7 +270,10 @@ bool Window::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
     }
 }
 
-LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+// Handlers of the forms run through RunHandler where the layer invokes them; whatever
+// else throws here is a fault of the program, which must not unwind through the system's
+// frames that called the window procedure.
+LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     LRESULT result = 0;
     if (Reflect(message, wParam, lParam, result))
@@ -261,13 +281,17 @@ LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     return HandleMessage(message, wParam, lParam);
 }
 
-void RunHandler(const std::function<void()>& handler)
+bool RunHandler(const std::function<void()>& handler)
 {
     try {
         handler();
+        return true;
+    } catch (const ProgramEnd& end) {
+        Application::Terminate(end.exitCode);
     } catch (...) {
         ShowErrorBox(std::current_exception());
     }
+    return false;
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -288,9 +312,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         window->hwnd_ = nullptr;
         return result;
     }
-    LRESULT result = 0;
-    RunHandler([&] { result = window->Dispatch(message, wParam, lParam); });
-    return result;
+    return window->Dispatch(message, wParam, lParam);
 }
 
 } // namespace winui

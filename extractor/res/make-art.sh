@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the extractor's artwork with ImageMagick 6 (convert) and the DejaVu fonts:
-#   logo.jpg     the About window's logo, 250 x 252, true colour: JPEG at quality 95 without
-#                chroma subsampling, so the lettering stays sharp (16 KB; as a bitmap, 190 KB)
+#   ../../about/res/logo.jpg  the About window's logo (both programs), 250 x 252, true colour:
+#                JPEG at quality 95 without chroma subsampling, so the lettering stays
+#                sharp (16 KB; as a bitmap, 190 KB)
 #   extract.ico  the program icon, 48/32/16 pixels
 #   ../../examples/demo/disk.ico  the example project's tab icon, 32/16 pixels
 # The results are committed; run this again only to change them.
@@ -27,7 +28,7 @@ convert -size 250x252 gradient:'#1b2a5c'-'#2f7f8f' \
   \( "$work/disc.png" -resize 170x170 \) -geometry +40+14 -composite \
   -font DejaVu-Sans-Bold -pointsize 34 -fill '#f4f0e0' -stroke '#10183a' -strokewidth 1 \
   -gravity south -annotate +0+14 'Orbelin' \
-  -alpha off -strip -sampling-factor 4:4:4 -quality 95 logo.jpg
+  -alpha off -strip -sampling-factor 4:4:4 -quality 95 ../../about/res/logo.jpg
 
 for size in 48 32 16; do
   convert "$work/disc.png" -resize ${size}x${size} "$work/icon$size.png"

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-TAboutForm* AboutForm = nullptr;
-
 namespace {
 
 std::vector<std::string> DescriptionLines(bool endsWithEmptyLine)
@@ -26,7 +24,7 @@ std::vector<std::string> DescriptionLines(bool endsWithEmptyLine)
 } // namespace
 
 TAboutForm::TAboutForm(const AboutVariant& variant)
-    : Form({"TAboutForm", "About Orbelin", variant.clientWidth, 325})
+    : Form({.className = "TAboutForm", .caption = "About Orbelin", .width = variant.clientWidth, .height = 325})
 {
     Label1.Create({this, 8, 16, 129, 13, "Orbelin V1.2"});
     Memo1.Create({this, 8, 32, 201, 105}, DescriptionLines(variant.memoEndsWithEmptyLine));

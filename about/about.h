@@ -39,6 +39,3 @@ private:
     winui::Panel Panel1;
     winui::Picture Image1;
 };
-
-// The program's About window, set when the program creates it.
-extern TAboutForm* AboutForm;

@@ -1,0 +1,92 @@
+#include "Files.h"
+
+#include <windows.h>
+
+#include "IoError.h"
+
+namespace winui {
+
+namespace {
+
+int Outcome(BOOL done) { return done ? 0 : static_cast<int>(GetLastError()); }
+
+} // namespace
+
+bool FileExists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int CopyFileTo(const std::string& from, const std::string& to, IfExists ifExists)
+{
+    return Outcome(CopyFileA(from.c_str(), to.c_str(), ifExists == IfExists::Fail));
+}
+
+int RemoveFile(const std::string& path) { return Outcome(DeleteFileA(path.c_str())); }
+
+int RenameFile(const std::string& from, const std::string& to) { return Outcome(MoveFileA(from.c_str(), to.c_str())); }
+
+int ReplaceFileWith(const std::string& from, const std::string& to)
+{
+    return Outcome(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+void WriteReplacing(const std::string& path, const std::function<void(const std::string& newFile)>& write)
+{
+    std::string newFile = path + ".new";
+    for (int n = 2; GetFileAttributesA(newFile.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
+        newFile = path + ".new" + std::to_string(n);
+    try {
+        write(newFile);
+    } catch (...) {
+        RemoveFile(newFile);
+        throw;
+    }
+    if (const int code = ReplaceFileWith(newFile, path)) {
+        RemoveFile(newFile);
+        throw orbelin::IoError(code, path, "cannot replace");
+    }
+}
+
+int CreateFolder(const std::string& path) { return Outcome(CreateDirectoryA(path.c_str(), nullptr)); }
+
+int RemoveFolder(const std::string& path) { return Outcome(RemoveDirectoryA(path.c_str())); }
+
+std::string CurrentFolder()
+{
+    DWORD capacity = GetCurrentDirectoryA(0, nullptr);
+    for (;;) {
+        std::string folder(capacity, '\0');
+        const DWORD length = GetCurrentDirectoryA(capacity, folder.data());
+        if (length < capacity) {
+            folder.resize(length);
+            return folder;
+        }
+        capacity = length + 1; // changed meanwhile: the new size is reported
+    }
+}
+
+void SetCurrentFolder(const std::string& path)
+{
+    if (!SetCurrentDirectoryA(path.c_str()))
+        throw orbelin::IoError(static_cast<int>(GetLastError()), path, "cannot make the folder current");
+}
+
+std::string FullPath(const std::string& path)
+{
+    DWORD capacity = MAX_PATH;
+    for (;;) {
+        std::string full(capacity, '\0');
+        const DWORD length = GetFullPathNameA(path.c_str(), capacity, full.data(), nullptr);
+        if (length == 0)
+            throw orbelin::IoError(static_cast<int>(GetLastError()), path, "invalid path");
+        if (length < capacity) {
+            full.resize(length);
+            return full;
+        }
+        capacity = length + 1;
+    }
+}
+
+} // namespace winui

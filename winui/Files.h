@@ -1,0 +1,32 @@
+#pragma once
+// Files and folders, one thin function over Win32 each. Those that return an int give 0
+// on success and the system error code otherwise; the callers decide which failures count.
+#include <functional>
+#include <string>
+
+namespace winui {
+
+bool FileExists(const std::string& path);
+enum class IfExists { Fail, Overwrite };
+int CopyFileTo(const std::string& from, const std::string& to, IfExists ifExists);
+int RemoveFile(const std::string& path);
+int RenameFile(const std::string& from, const std::string& to);
+// Puts from in the place of to, replacing a file there; the replacement is whole or none.
+int ReplaceFileWith(const std::string& from, const std::string& to);
+
+// Has write make the file beside path, then puts it in path's place, so that a failed
+// write (a full disk, say) leaves the file at path as it was; the unfinished file is
+// removed and the failure rethrown.
+void WriteReplacing(const std::string& path, const std::function<void(const std::string& newFile)>& write);
+
+// 0 when the folder was created, otherwise the system error code (183: already there).
+int CreateFolder(const std::string& path);
+// Only an empty folder is removed.
+int RemoveFolder(const std::string& path);
+std::string CurrentFolder();
+// Throws orbelin::IoError with the system code when the folder cannot be made current.
+void SetCurrentFolder(const std::string& path);
+// The full form of a path, relative names taken from the current folder.
+std::string FullPath(const std::string& path);
+
+} // namespace winui
