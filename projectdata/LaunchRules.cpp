@@ -114,6 +114,11 @@ std::string EditorBaseDir(const std::string& programPath, const std::string& cur
     return folder;
 }
 
+std::string TestRunCommandLine(const std::string& baseDir)
+{
+    return "\"" + baseDir + "\\extract.lol\" \"" + baseDir + "\"";
+}
+
 bool CanOpenFile(const std::string& name)
 {
     CFile file(name, "rb");

@@ -24,6 +24,10 @@ std::string ExtractorDataFile(const std::string& baseDir, bool testMode);
 // Editor's BaseDir: the program's folder without trailing backslashes.
 std::string EditorBaseDir(const std::string& programPath, const std::string& currentDir);
 
+// The editor's test run: the stamped copy extract.lol in baseDir, started with baseDir as
+// its one parameter, both quoted.
+std::string TestRunCommandLine(const std::string& baseDir);
+
 // True when the file can be opened for reading only.
 bool CanOpenFile(const std::string& name);
 

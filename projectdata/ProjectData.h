@@ -14,11 +14,15 @@ struct ListType {
     std::string CompFile;
     std::string NewDir;   // empty: the folder is named after TabName
     std::string IconFile; // empty: no picture
+
+    bool operator==(const ListType&) const = default;
 };
 
 struct ExtraButton {
     std::string ButtonName;
     std::string ButtonRun;
+
+    bool operator==(const ExtraButton&) const = default;
 };
 
 struct ProjectData {

@@ -6,10 +6,10 @@
 namespace winui {
 
 struct FileDialog {
-    std::string title;            // empty: the system's default title
-    std::string filter;           // "Description|*.a;*.b|Description|*.*"
-    std::string defaultExtension; // added to a name typed without one; empty: none
-    std::string fileName;         // the chosen path [in / out]
+    std::string title = {};            // empty: the system's default title
+    std::string filter = {};           // "Description|*.a;*.b|Description|*.*"
+    std::string defaultExtension = {}; // added to a name typed without one; empty: none
+    std::string fileName = {};         // the chosen path [in / out]
 };
 
 // True when the user confirmed a file. The dialogs belong to the active window. Neither

@@ -54,4 +54,14 @@ void GroupBox::Create(const ControlArgs& args)
     Subclass();
 }
 
+LRESULT GroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A group box paints its frame only; what lies inside is its parent's background.
+    if (message == WM_ERASEBKGND) {
+        PaintParentBackground(reinterpret_cast<HDC>(wParam));
+        return 1;
+    }
+    return CallDefault(message, wParam, lParam);
+}
+
 } // namespace winui

@@ -20,6 +20,9 @@ private:
 class GroupBox : public Window {
 public:
     void Create(const ControlArgs& args);
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 } // namespace winui

@@ -188,8 +188,12 @@ void Window::Adopt(HWND hwnd, const ControlArgs& args)
     Objects()[hwnd] = this;
     if (font_)
         Send(WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    if (args.parent)
+    if (args.parent) {
         args.parent->children_.push_back(this);
+        // Later controls lie over earlier ones (a list laid over a group box stays visible);
+        // the keyboard order is kept apart, in children_.
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void Window::Subclass()

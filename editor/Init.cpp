@@ -1,0 +1,14 @@
+#include "Init.h"
+
+#include "Files.h"
+#include "LaunchRules.h"
+#include "Process.h"
+
+namespace {
+
+// Initialised with the program, before any window exists.
+const std::string baseDir = orbelin::EditorBaseDir(winui::ProgramPath(), winui::CurrentFolder());
+
+} // namespace
+
+std::string BaseDir() { return baseDir; }

@@ -1,0 +1,131 @@
+#include "edittab.h"
+
+#include <iterator>
+
+#include "LaunchRules.h"
+#include "MainUnit.h"
+#include "Message.h"
+
+namespace {
+
+// The items of CompType, in their order, and the types they stand for.
+const char* const CompTypes[] = {"RAR", "ACE", "ZIP"};
+
+int CompTypeItem(const std::string& compType)
+{
+    for (int item = 0; item < static_cast<int>(std::size(CompTypes)); ++item)
+        if (compType == CompTypes[item])
+            return item;
+    return -1;
+}
+
+} // namespace
+
+TTabEditForm::TTabEditForm()
+    : Form({.className = "TTabEditForm",
+            .caption = "Edit tab",
+            .width = 388,
+            .height = 356,
+            .size = winui::FormSize::Outer,
+            .border = winui::Border::Sizeable})
+{
+    Label2.Create({this, 16, 8, 55, 13, "Tab's name"});
+    TabName.Create({this, 16, 24, 241, 21, "TabName"});
+    CompTypeGroup.Create({this, 16, 56, 257, 65, "Compress Type"});
+    CompType.Create({&CompTypeGroup, 16, 32, 225, 21, "Choose compress type:"}, winui::ComboKind::DropDown);
+    CompType.SetItemHeight(13);
+    for (const char* type : CompTypes)
+        CompType.Add(std::string(type) + "\x99");
+    CompressFileGroup.Create({this, 16, 128, 257, 65, "Compress File"});
+    CompFile.Create({&CompressFileGroup, 16, 32, 201, 21, "CompFile"});
+    Button1.Create({&CompressFileGroup, 224, 32, 17, 21, "\xB7\xB7\xB7"}, [this] { Button1Click(); });
+    GroupBox1.Create({this, 16, 200, 257, 65, "Default new directory name"});
+    NewDir.Create({&GroupBox1, 16, 32, 225, 21, "Default Dir"});
+    IconGroup.Create({this, 280, 200, 97, 65, "Icon"});
+    IconPanel.Create({&IconGroup, 7, 23, 34, 34, "none"});
+    Icon.Create(winui::ControlArgs{&IconPanel, 1, 1, 32, 32}.Hidden());
+    LoadIcon.Create({&IconGroup, 48, 24, 41, 17, "Load"}, [this] { LoadIconClick(); });
+    Delete.Create({&IconGroup, 48, 40, 41, 17, "Delete"}, [this] { DeleteClick(); });
+    OK.Create({this, 288, 8, 81, 25, "&OK"}, [this] { OKClick(); });
+    Cancel.Create({this, 288, 48, 81, 25, "&Cancel"}, [this] { CancelClick(); });
+    rarc.Create({this, 16, 272, 238, 13, "RAR is a trademark of Eugene Roshal / win.rar GmbH."});
+    Label1.Create({this, 16, 288, 230, 13, "ACE is a trademark of e-merge GmbH."});
+    Label3.Create({this, 16, 304, 293, 13, "ZIP and PKUNZIP are trademarks of PKWARE, Inc."});
+    SetDefaultButton(OK);
+    SetTabOrder({&OK, &Cancel, &CompTypeGroup, &CompressFileGroup, &TabName, &GroupBox1, &IconGroup});
+    CompressFileGroup.SetTabOrder({&CompFile, &Button1});
+    IconGroup.SetTabOrder({&IconPanel, &LoadIcon, &Delete});
+}
+
+void TTabEditForm::FormShow()
+{
+    CompFile.SetText("");
+    const auto& mainForm = FindForm<TMainForm>();
+    const int selected = mainForm.SelectedTab();
+    if (selected < 0)
+        return;
+    const orbelin::ListType& tab = mainForm.Tab(selected);
+    if (!tab.IconFile.empty() && orbelin::CanOpenFile(tab.IconFile)) {
+        IconPanel.SetText("");
+        Icon.Load(tab.IconFile);
+        Icon.SetVisible(true);
+        IconPath = tab.IconFile;
+    } else {
+        ShowNoIcon();
+    }
+    TabName.SetText(tab.TabName);
+    NewDir.SetText(tab.NewDir.empty() ? tab.TabName : tab.NewDir);
+    if (const int item = CompTypeItem(tab.CompType); item >= 0)
+        CompType.Select(item);
+    CompFile.SetText(tab.CompFile);
+}
+
+void TTabEditForm::OKClick()
+{
+    if (TabName.Text().empty()) {
+        winui::ShowMessage("You must enter tab name", "Error", winui::MessageIcon::Error);
+        return;
+    }
+    auto& mainForm = FindForm<TMainForm>();
+    const int selected = mainForm.SelectedTab();
+    if (selected >= 0) {
+        orbelin::ListType tab = mainForm.Tab(selected);
+        tab.CompFile = CompFile.Text();
+        tab.NewDir = NewDir.Text();
+        if (const int item = CompType.SelectedIndex(); item >= 0 && item < static_cast<int>(std::size(CompTypes)))
+            tab.CompType = CompTypes[item];
+        tab.IconFile = IconPath;
+        tab.TabName = TabName.Text();
+        mainForm.ChangeTab(selected, tab);
+    }
+    Hide();
+}
+
+void TTabEditForm::CancelClick() { Hide(); }
+
+void TTabEditForm::Button1Click()
+{
+    if (const int item = CompType.SelectedIndex(); item >= 0 && item < static_cast<int>(std::size(CompTypes)))
+        Browse.defaultExtension = CompTypes[item];
+    if (winui::ShowOpenDialog(Browse))
+        CompFile.SetText(Browse.fileName);
+}
+
+void TTabEditForm::LoadIconClick()
+{
+    if (!winui::ShowOpenDialog(OpenIcon))
+        return;
+    IconPanel.SetText("");
+    Icon.Load(OpenIcon.fileName); // a picture that cannot be loaded stops here
+    Icon.SetVisible(true);
+    IconPath = OpenIcon.fileName;
+}
+
+void TTabEditForm::DeleteClick() { ShowNoIcon(); }
+
+void TTabEditForm::ShowNoIcon()
+{
+    IconPanel.SetText("none");
+    Icon.SetVisible(false);
+    IconPath.clear();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The Export extractor window: the CD root is chosen here, and Export writes the CD layout
+// of the main window's project into it.
+#include "Button.h"
+#include "FolderControls.h"
+#include "Form.h"
+#include "Panel.h"
+
+class TExportForm : public winui::Form {
+public:
+    TExportForm();
+
+private:
+    void ExportClick();
+    void TestClick();
+    void CancelClick();
+
+    winui::Button Export;
+    winui::Button Test;
+    winui::Button Cancel;
+    winui::GroupBox GroupBox1;
+    winui::DirectoryListBox CDRoot;
+    winui::DriveComboBox Drive;
+};

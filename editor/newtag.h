@@ -1,0 +1,21 @@
+#pragma once
+// The Add tag window: the name of a new tab, appended to the project by OK.
+#include "Button.h"
+#include "Edit.h"
+#include "Form.h"
+#include "Label.h"
+
+class TTabAddForm : public winui::Form {
+public:
+    TTabAddForm();
+
+    winui::Edit NewTag; // emptied by the main window before every showing
+
+private:
+    void NewTagOKClick();
+    void NewTagCancelClick();
+
+    winui::Label Label1;
+    winui::Button NewTagOK;
+    winui::Button NewTagCancel;
+};
