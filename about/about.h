@@ -6,9 +6,10 @@
 #include "Label.h"
 #include "Panel.h"
 #include "Picture.h"
+#include "ownership.h"
 
 // The ownership notice shown under the extractor's tabs and in its help text.
-constexpr const char* OwnershipNotice = "Orbelin \xA9 Thandry. All rights reserved.";
+constexpr const char* OwnershipNotice = ORBELIN_OWNERSHIP_NOTICE;
 
 // Where the two programs' About windows differ.
 struct AboutVariant {
