@@ -47,6 +47,9 @@ int Application::Main(const std::string& title, const std::function<void(Applica
 void Application::Adopt(std::unique_ptr<Form> form)
 {
     Form& created = *form;
+    // The main form has the program's taskbar button, also when it is a tool window.
+    if (forms_.empty())
+        SetWindowLongA(created.Handle(), GWL_EXSTYLE, GetWindowLongA(created.Handle(), GWL_EXSTYLE) | WS_EX_APPWINDOW);
     forms_.push_back(std::move(form));
     created.Created();
 }

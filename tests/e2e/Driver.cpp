@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 
 namespace e2e {
@@ -436,10 +437,95 @@ std::string ComboBoxSelection(HWND comboBox)
     return ItemText(comboBox, CB_GETLBTEXTLEN, CB_GETLBTEXT, static_cast<int>(selected));
 }
 
-HWND WaitMessageBox(DWORD processId, DWORD timeoutMs)
+namespace {
+
+constexpr int FileNameFieldId = 0x47C; // cmb13 of the system's file dialogs
+
+HWND FileNameField(HWND dialog) { return GetDlgItem(dialog, FileNameFieldId); }
+
+// The visible "#32770" window of the process that is (or is not) a file dialog.
+HWND WaitDialogWindow(DWORD processId, bool fileDialog, DWORD timeoutMs)
 {
-    return WaitTopWindow(processId, "#32770", true, timeoutMs);
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND window : TopWindows(processId, "#32770"))
+                if (IsWindowVisible(window) && (FileNameField(window) != nullptr) == fileDialog) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return found;
 }
+
+BOOL CALLBACK FindEditChild(HWND child, LPARAM found)
+{
+    if (ClassOf(child) != "Edit")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// The button of the id among the dialog's children (a toolbar may carry the same id).
+HWND DialogButton(HWND dialog, int id)
+{
+    for (const auto& child : ChildrenOfClass(dialog, "Button"))
+        if (child.id == id)
+            return child.hwnd;
+    return nullptr;
+}
+
+bool PressDialogButton(HWND dialog, int id, DWORD timeoutMs)
+{
+    PostClick(DialogButton(dialog, id));
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, timeoutMs);
+}
+
+} // namespace
+
+void SetTextOf(HWND window, const std::string& text)
+{
+    Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void PressKeys(HWND window, std::initializer_list<WORD> keys)
+{
+    SetForegroundWindow(window);
+    WaitUntil([&] { return GetForegroundWindow() == window; }, 2000);
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+HWND WaitFileDialog(DWORD processId, DWORD timeoutMs) { return WaitDialogWindow(processId, true, timeoutMs); }
+
+bool ChooseInFileDialog(HWND dialog, const std::string& path, DWORD timeoutMs)
+{
+    HWND edit = nullptr;
+    EnumChildWindows(FileNameField(dialog), FindEditChild, reinterpret_cast<LPARAM>(&edit));
+    if (!edit)
+        return false;
+    SetTextOf(edit, path);
+    return PressDialogButton(dialog, IDOK, timeoutMs);
+}
+
+bool CancelFileDialog(HWND dialog, DWORD timeoutMs) { return PressDialogButton(dialog, IDCANCEL, timeoutMs); }
+
+HWND WaitMessageBox(DWORD processId, DWORD timeoutMs) { return WaitDialogWindow(processId, false, timeoutMs); }
 
 MessageBoxInfo ReadMessageBox(HWND box)
 {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -95,6 +96,22 @@ void PostKey(HWND control, WPARAM virtualKey);
 std::vector<std::string> ComboBoxItems(HWND comboBox);
 std::string ComboBoxSelection(HWND comboBox);
 
+// Sets the text of an edit field as typing would (the field reports the change).
+void SetTextOf(HWND window, const std::string& text);
+
+// Presses the keys together on the real keyboard, in order, and lets go in reverse order,
+// after bringing the window to the front: what reaches the program is what a user's key
+// presses give (shortcuts included, which ask the state of Ctrl). Does not wait for what
+// the keys cause.
+void PressKeys(HWND window, std::initializer_list<WORD> keys);
+
+// The system's open or save dialog of another process (a "#32770" with a file name field).
+HWND WaitFileDialog(DWORD processId, DWORD timeoutMs = DefaultTimeoutMs);
+// Types the path into the dialog's file name field and confirms it, or cancels the dialog;
+// both wait until the dialog has gone.
+bool ChooseInFileDialog(HWND dialog, const std::string& path, DWORD timeoutMs = DefaultTimeoutMs);
+bool CancelFileDialog(HWND dialog, DWORD timeoutMs = DefaultTimeoutMs);
+
 // A standard message box (dialog class "#32770") of another process.
 enum class BoxIcon { None, Error, Warning, Information, Question, Unknown };
 struct MessageBoxInfo {
@@ -105,6 +122,7 @@ struct MessageBoxInfo {
     bool owned = false;       // has an owner window
     BoxIcon icon = BoxIcon::None;
 };
+// A visible message box of the process (file dialogs are not taken for one).
 HWND WaitMessageBox(DWORD processId, DWORD timeoutMs = DefaultTimeoutMs);
 MessageBoxInfo ReadMessageBox(HWND box);
 // Presses the box's button and waits until the box has gone.

@@ -32,6 +32,7 @@ private:
 
 std::string ReadWholeFile(const std::string& path); // empty when missing
 bool FolderExists(const std::string& path);
+bool FileExists(const std::string& path);
 // Removes the folder and everything in it; a missing folder is no failure.
 void RemoveTree(const std::string& path);
 // Case-insensitive equality, as the file system compares names.

@@ -1,0 +1,430 @@
+// The editor's main window: its layout, start-up, the save prompt of New, Open and
+// closing, Save and Save as, and the moves and deletes of both lists, checked on the
+// bytes of the saved file.
+#include "EditorTest.h"
+
+#include "DataFile.h"
+
+namespace e2e {
+namespace {
+
+const orbelin::ProjectData Sample{
+    {Tab("Game1", "RAR", "D:\\Data\\GAME1.RAR", "Games", "game.ico"), Tab("Tools", "ZIP", "\\tools.zip", "Utilities"),
+     Tab("Extras", "ACE", "EXTRAS.ACE", "", "extras.bmp")},
+    {Button("Read me", "notepad.exe README.TXT"), Button("Setup", "SETUP.EXE /s"), Button("Web", "")},
+    "C:\\Orbelin Demo"};
+
+class EditorMainWindow : public EditorTest {};
+
+TEST_F(EditorMainWindow, ShowsItsControlsMenuAndAnEmptyProject)
+{
+    const EditorWindow window = StartAndShow();
+    EXPECT_EQ(TextOf(window.form), "Orbelin Editor by Thandry");
+    EXPECT_EQ(WindowSize(window.form).cx, 467);
+    EXPECT_EQ(WindowSize(window.form).cy, 258);
+    ExpectCentredOnScreen(window.form);
+    const LONG style = GetWindowLongA(window.form, GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
+    EXPECT_TRUE(GetWindowLongA(window.form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << "small caption bar";
+    EXPECT_TRUE(GetWindowLongA(window.form, GWL_EXSTYLE) & WS_EX_APPWINDOW) << "a tool window needs its taskbar button";
+
+    ExpectControls(window.form, {
+                                    {"TabGroup", "Button", 8, 0, 217, 201, true, "Tabs"},
+                                    {"TabList", "ListBox", 16, 16, 121, 97, true, ""},
+                                    {"ButtonsGroup", "Button", 232, 0, 217, 161, true, "Extra buttons"},
+                                    {"Exit", "Button", 384, 176, 67, 25, true, "E&xit"},
+                                    {"About", "Button", 312, 176, 67, 25, true, "&About"},
+                                    {"Test", "Button", 232, 176, 73, 25, true, "&Test"},
+                                });
+    ExpectControls(window.tabGroup, {
+                                        {"AddTab", "Button", 32, 120, 75, 25, true, "Add"},
+                                        {"TabMoveup", "Button", 136, 16, 73, 25, true, "Move Up"},
+                                        {"TabMovedown", "Button", 136, 48, 73, 25, true, "Move Down"},
+                                        {"TabEdit", "Button", 136, 80, 75, 25, true, "Edit"},
+                                        {"TabDelete", "Button", 136, 112, 75, 25, true, "Delete"},
+                                        {"Label1", "Static", 8, 152, AnyWidth, 13, true, "Default dir to extract to:"},
+                                        {"DefaultDir", "Edit", 8, 168, 201, 21, true, ""},
+                                    });
+    ExpectControls(window.buttonsGroup, {
+                                            {"ButtonAdd", "Button", 32, 120, 75, 25, true, "Add"},
+                                            {"ButtonMoveUp", "Button", 136, 16, 73, 25, true, "Move Up"},
+                                            {"ButtonMoveDown", "Button", 136, 48, 73, 25, true, "Move Down"},
+                                            {"ButtonEdit", "Button", 136, 80, 75, 25, true, "Edit"},
+                                            {"ButtonDelete", "Button", 136, 120, 75, 25, true, "Delete"},
+                                            {"ButtonsList", "ListBox", 8, 16, 121, 97, true, ""},
+                                        });
+    EXPECT_EQ(SendMessageA(window.tabList, LB_GETITEMHEIGHT, 0, 0), 13);
+    EXPECT_EQ(SendMessageA(window.buttonsList, LB_GETITEMHEIGHT, 0, 0), 13);
+    EXPECT_TRUE(Tabs(window).empty());
+    EXPECT_TRUE(Buttons(window).empty());
+    CloseWithoutQuestion(window);
+}
+
+// --- Start-up -------------------------------------------------------------------------
+
+TEST_F(EditorMainWindow, OpensTheProjectNamedOnItsCommandLine)
+{
+    const std::string project = PlaceProject("sample.obq", Sample);
+    const EditorWindow window = StartAndShow("\"" + project + "\" ignored.obq");
+    EXPECT_EQ(Tabs(window), (std::vector<std::string>{"Game1", "Tools", "Extras"}));
+    EXPECT_EQ(Buttons(window), (std::vector<std::string>{"Read me", "Setup", "Web"}));
+    EXPECT_EQ(TextOf(window.defaultDir), "C:\\Orbelin Demo");
+    // Opened means saved: closing asks nothing, and Save writes the same bytes back.
+    PressSave(window);
+    ExpectNoBox();
+    ExpectProjectFile(project, Sample);
+    CloseWithoutQuestion(window);
+}
+
+TEST_F(EditorMainWindow, AMissingProjectOnItsCommandLineIsReportedAndTheProjectIsEmpty)
+{
+    Start("\"" + Files("absent.obq") + "\"");
+    Answer(ErrorBox("File not found."), IDOK);
+    const EditorWindow window = WaitMainWindow();
+    EXPECT_TRUE(Tabs(window).empty());
+    EXPECT_EQ(TextOf(window.defaultDir), "");
+    CloseWithoutQuestion(window);
+}
+
+// --- The save prompt --------------------------------------------------------------------
+
+enum class Action { New, Open, Close };
+
+struct PromptCase {
+    const char* name;
+    Action action;
+    bool everSaved;   // the project has a file that Save writes to
+    int answer;       // to the save prompt
+    bool goesAhead;   // the action is carried out
+    bool saved;       // the project's file holds the change afterwards
+};
+
+class SavePromptTest : public EditorTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(SavePromptTest, AnswersDecideWhetherToSaveAndGoOn)
+{
+    const PromptCase& c = GetParam();
+    const std::string file = PlaceProject("project.obq", Sample);
+    const std::string other = PlaceProject("other.obq", {{Tab("Other", "ZIP", "OTHER.ZIP")}, {}, ""});
+    const EditorWindow window = StartAndShow(c.everSaved ? "\"" + file + "\"" : "");
+    if (!c.everSaved)
+        AddTab(window, "New one");
+    SetTextOf(window.defaultDir, "D:\\Changed");
+    const auto before = Tabs(window);
+
+    switch (c.action) {
+    case Action::New: PressNew(window); break;
+    case Action::Open:
+        PressOpen(window);
+        Choose(other); // the file is chosen first, the question comes after
+        break;
+    case Action::Close: AskToClose(window); break;
+    }
+    Answer(SavePrompt, c.answer);
+    const std::string savedTo = c.everSaved ? file : Files("saved as.obq");
+    if (c.answer == IDYES && !c.everSaved) {
+        if (c.saved)
+            Choose(savedTo);
+        else
+            CancelDialog();
+    }
+
+    if (c.action == Action::Close && c.goesAhead) {
+        ExpectEnded();
+    } else {
+        ExpectStillOpen(window);
+        if (!c.goesAhead) {
+            EXPECT_EQ(Tabs(window), before);
+            EXPECT_EQ(TextOf(window.defaultDir), "D:\\Changed");
+        } else if (c.action == Action::New) {
+            EXPECT_TRUE(Tabs(window).empty());
+            EXPECT_EQ(TextOf(window.defaultDir), "");
+        } else {
+            EXPECT_EQ(Tabs(window), std::vector<std::string>{"Other"});
+        }
+    }
+    if (c.saved) {
+        const std::string bytes = ReadWholeFile(savedTo);
+        EXPECT_NE(bytes.find("$D:\\Changed\r\n"), std::string::npos) << bytes;
+    } else {
+        EXPECT_TRUE(c.everSaved ? ReadWholeFile(file) == orbelin::DataFileText(Sample) : !FileExists(savedTo));
+    }
+}
+
+const PromptCase PromptCases[] = {
+    {"NewYes", Action::New, true, IDYES, true, true},
+    {"NewNo", Action::New, true, IDNO, true, false},
+    {"NewCancel", Action::New, true, IDCANCEL, false, false},
+    {"OpenYes", Action::Open, true, IDYES, true, true},
+    {"OpenNo", Action::Open, true, IDNO, true, false},
+    {"OpenCancel", Action::Open, true, IDCANCEL, false, false},
+    {"CloseYes", Action::Close, true, IDYES, true, true},
+    {"CloseNo", Action::Close, true, IDNO, true, false},
+    {"CloseCancel", Action::Close, true, IDCANCEL, false, false},
+    // Never saved: Yes opens Save as.
+    {"NewYesSavedAs", Action::New, false, IDYES, true, true},
+    {"CloseYesSavedAs", Action::Close, false, IDYES, true, true},
+    // Cancelling that Save as keeps the changes: the action does not go ahead.
+    {"NewYesSaveAsCancelled", Action::New, false, IDYES, false, false},
+    {"OpenYesSaveAsCancelled", Action::Open, false, IDYES, false, false},
+    {"CloseYesSaveAsCancelled", Action::Close, false, IDYES, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editor, SavePromptTest, ::testing::ValuesIn(PromptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorMainWindow, WithoutChangesNewOpenAndClosingAskNothing)
+{
+    const std::string file = PlaceProject("project.obq", Sample);
+    const EditorWindow window = StartAndShow();
+    PressOpen(window);
+    Choose(file);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).size() == 3; }));
+    ExpectNoBox();
+    PressNew(window);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).empty(); }));
+    ExpectNoBox();
+    EXPECT_EQ(TextOf(window.defaultDir), "");
+    CloseWithoutQuestion(window);
+}
+
+TEST_F(EditorMainWindow, OpeningAFileWithoutDefaultFolderEmptiesTheField)
+{
+    const std::string file = PlaceProject("project.obq", {{Tab("A", "RAR", "A.RAR")}, {}, ""});
+    const EditorWindow window = StartAndShow("\"" + PlaceProject("sample.obq", Sample) + "\"");
+    ASSERT_EQ(TextOf(window.defaultDir), "C:\\Orbelin Demo");
+    PressOpen(window);
+    Choose(file);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window) == std::vector<std::string>{"A"}; }));
+    EXPECT_EQ(TextOf(window.defaultDir), "");
+    CloseWithoutQuestion(window);
+}
+
+// --- Save as --------------------------------------------------------------------------
+
+TEST_F(EditorMainWindow, SaveAsOntoAnExistingFileAsksAndNoChoosesAgain)
+{
+    const std::string existing = PlaceProject("existing.obq", Sample);
+    const orbelin::ProjectData project{{}, {}, "E:\\Games"};
+    const EditorWindow window = StartAndShow();
+    SetTextOf(window.defaultDir, "E:\\Games");
+
+    PressSaveAs(window);
+    Choose(existing);
+    Answer(OverwriteQuestion, IDNO);
+    CancelDialog(); // the dialog came back; cancelling it writes nothing
+    ExpectProjectFile(existing, Sample);
+
+    PressSaveAs(window);
+    Choose(existing);
+    Answer(OverwriteQuestion, IDNO);
+    Choose(existing);
+    Answer(OverwriteQuestion, IDYES);
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(existing) == orbelin::DataFileText(project); }));
+    CloseWithoutQuestion(window); // saved
+}
+
+TEST_F(EditorMainWindow, SaveAsAddsTheDefaultExtensionAndSaveWritesThereAfter)
+{
+    const EditorWindow window = StartAndShow();
+    SetTextOf(window.defaultDir, "first");
+    PressSaveAs(window);
+    Choose(Files("named"));
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(Files("named.obq")); }));
+    SetTextOf(window.defaultDir, "second");
+    PressSave(window);
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(Files("named.obq")) == orbelin::DataFileText({{}, {}, "second"}); }));
+    ExpectNoBox(); // no dialog: Save wrote to the file chosen before
+    CloseWithoutQuestion(window);
+}
+
+// --- Moves and deletes ------------------------------------------------------------------
+
+struct ListStep {
+    const char* list; // "tabs" or "buttons"
+    int select;       // -1: none
+    const char* button;
+};
+
+struct ListCase {
+    const char* name;
+    std::vector<ListStep> steps;
+    orbelin::ProjectData expected;
+    bool changed; // closing asks to save afterwards
+};
+
+class ListOperations : public EditorTest, public ::testing::WithParamInterface<ListCase> {
+protected:
+    HWND ButtonOf(const EditorWindow& window, const ListStep& step)
+    {
+        const std::string name = step.button;
+        const bool tabs = std::string(step.list) == "tabs";
+        if (name == "up")
+            return tabs ? window.tabMoveup : window.buttonMoveUp;
+        if (name == "down")
+            return tabs ? window.tabMovedown : window.buttonMoveDown;
+        return tabs ? window.tabDelete : window.buttonDelete;
+    }
+};
+
+TEST_P(ListOperations, KeepEveryEntryWithItsOwnFields)
+{
+    const std::string file = PlaceProject("project.obq", Sample);
+    const EditorWindow window = StartAndShow("\"" + file + "\"");
+    for (const auto& step : GetParam().steps) {
+        const HWND list = std::string(step.list) == "tabs" ? window.tabList : window.buttonsList;
+        if (step.select >= 0)
+            ASSERT_TRUE(SelectListItem(list, step.select));
+        else
+            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        ASSERT_TRUE(Click(ButtonOf(window, step)));
+    }
+    std::vector<std::string> tabNames, buttonNames;
+    for (const auto& tab : GetParam().expected.tabs)
+        tabNames.push_back(tab.TabName);
+    for (const auto& button : GetParam().expected.buttons)
+        buttonNames.push_back(button.ButtonName);
+    EXPECT_EQ(Tabs(window), tabNames);
+    EXPECT_EQ(Buttons(window), buttonNames);
+
+    AskToClose(window);
+    if (GetParam().changed) {
+        Answer(SavePrompt, IDYES);
+        ExpectEnded();
+        ExpectProjectFile(file, GetParam().expected);
+    } else {
+        ExpectEnded();
+        ExpectProjectFile(file, Sample);
+    }
+}
+
+orbelin::ProjectData Reordered(std::vector<int> tabs, std::vector<int> buttons)
+{
+    orbelin::ProjectData project{{}, {}, Sample.DefaultDir};
+    for (int n : tabs)
+        project.tabs.push_back(Sample.tabs[static_cast<std::size_t>(n)]);
+    for (int n : buttons)
+        project.buttons.push_back(Sample.buttons[static_cast<std::size_t>(n)]);
+    return project;
+}
+
+const ListCase ListCases[] = {
+    {"TabMovedDown", {{"tabs", 0, "down"}}, Reordered({1, 0, 2}, {0, 1, 2}), true},
+    {"TabMovedUpTwice", {{"tabs", 2, "up"}, {"tabs", 1, "up"}}, Reordered({2, 0, 1}, {0, 1, 2}), true},
+    {"TabMovedDownAndUpAgain", {{"tabs", 1, "down"}, {"tabs", 2, "up"}}, Sample, true},
+    {"FirstTabUpMovesNothing", {{"tabs", 0, "up"}}, Sample, false},
+    {"LastTabDownMovesNothing", {{"tabs", 2, "down"}}, Sample, false},
+    {"MoveWithoutSelectionMovesNothing", {{"tabs", -1, "down"}, {"buttons", -1, "up"}}, Sample, false},
+    {"MiddleTabDeleted", {{"tabs", 1, "delete"}}, Reordered({0, 2}, {0, 1, 2}), true},
+    {"DeleteWithoutSelectionDeletesNothing", {{"tabs", -1, "delete"}, {"buttons", -1, "delete"}}, Sample, false},
+    {"ButtonMovedUp", {{"buttons", 2, "up"}}, Reordered({0, 1, 2}, {0, 2, 1}), true},
+    {"FirstButtonDeleted", {{"buttons", 0, "delete"}}, Reordered({0, 1, 2}, {1, 2}), true},
+    {"ButtonMovedDownThenTabDeleted", {{"buttons", 0, "down"}, {"tabs", 0, "delete"}}, Reordered({1, 2}, {1, 0, 2}), true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editor, ListOperations, ::testing::ValuesIn(ListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorMainWindow, AMoveKeepsTheMovedEntrySelected)
+{
+    const EditorWindow window = StartAndShow("\"" + PlaceProject("project.obq", Sample) + "\"");
+    ASSERT_TRUE(SelectListItem(window.tabList, 0));
+    ASSERT_TRUE(Click(window.tabMovedown));
+    EXPECT_EQ(SendMessageA(window.tabList, LB_GETCURSEL, 0, 0), 1);
+    ASSERT_TRUE(Click(window.tabMoveup));
+    ASSERT_TRUE(Click(window.tabMoveup)); // the first entry moves no further
+    EXPECT_EQ(SendMessageA(window.tabList, LB_GETCURSEL, 0, 0), 0);
+    ASSERT_TRUE(Click(window.tabDelete));
+    EXPECT_EQ(SendMessageA(window.tabList, LB_GETCURSEL, 0, 0), LB_ERR) << "nothing selected after a delete";
+}
+
+TEST_F(EditorMainWindow, ADeletedButtonMakesRoomForANewOneAtTheEnd)
+{
+    const std::string file = PlaceProject("project.obq", Sample);
+    const EditorWindow window = StartAndShow("\"" + file + "\"");
+    ASSERT_TRUE(SelectListItem(window.buttonsList, 0));
+    ASSERT_TRUE(Click(window.buttonDelete));
+    AddButton(window, "Fourth");
+    EXPECT_EQ(Buttons(window), (std::vector<std::string>{"Setup", "Web", "Fourth"}));
+    PressSave(window);
+    orbelin::ProjectData expected = Reordered({0, 1, 2}, {1, 2});
+    expected.buttons.push_back(Button("Fourth", ""));
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(file) == orbelin::DataFileText(expected); }));
+}
+
+// --- Refusals ---------------------------------------------------------------------------
+
+TEST_F(EditorMainWindow, EditOnAnEmptyListAndAddOnAFullOneAreRefused)
+{
+    const EditorWindow window = StartAndShow();
+    PostClick(window.tabEdit);
+    Answer(NothingToEdit, IDOK);
+    PostClick(window.buttonEdit);
+    Answer(NothingToEdit, IDOK);
+    EXPECT_FALSE(WaitTopWindow(Id(), "TTabEditForm", true, 300));
+    EXPECT_FALSE(WaitTopWindow(Id(), "TEditButtonForm", true, 300));
+    for (const char* name : {"One", "Two", "Three"})
+        AddButton(window, name);
+    PostClick(window.buttonAdd);
+    Answer(NoMoreRoom, IDOK);
+    EXPECT_FALSE(WaitTopWindow(Id(), "TButtonAddForm", true, 300));
+    EXPECT_EQ(Buttons(window).size(), 3u);
+}
+
+// --- Shortcuts and the menu -------------------------------------------------------------
+
+TEST_F(EditorMainWindow, MenuCommandsAnswerTheirAccessKeys)
+{
+    const std::string file = PlaceProject("project.obq", Sample);
+    const EditorWindow window = StartAndShow();
+    PressKeys(window.form, {VK_MENU, 'F'});
+    PressKeys(window.form, {'O'});
+    Choose(file);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).size() == 3; }));
+    PressKeys(window.form, {VK_MENU, 'H'});
+    PressKeys(window.form, {'A'});
+    EXPECT_TRUE(WaitTopWindow(Id(), "TAboutForm"));
+    PressKeys(window.form, {VK_MENU, 'F'});
+    PressKeys(window.form, {'X'});
+    ExpectEnded();
+}
+
+TEST_F(EditorMainWindow, ExportShortcutShowsTheExportWindow)
+{
+    const EditorWindow window = StartAndShow();
+    PressKeys(window.form, {VK_CONTROL, 'E'});
+    const HWND exportForm = WaitTopWindow(Id(), "TExportForm");
+    ASSERT_TRUE(exportForm);
+    EXPECT_EQ(TextOf(exportForm), "Export extractor");
+}
+
+// --- Files that fail ---------------------------------------------------------------------
+
+TEST_F(EditorMainWindow, AFileThatFailsWhileReadingLeavesTheProjectAsItWas)
+{
+    const std::string current = PlaceProject("current.obq", Sample);
+    const EditorWindow window = StartAndShow("\"" + current + "\"");
+    SetTextOf(window.defaultDir, "D:\\Unsaved");
+    PressOpen(window);
+    // Opens, but every read fails: a process's memory file has nothing at offset 0.
+    Choose("Z:\\proc\\self\\mem");
+    Answer(SavePrompt, IDNO);
+    const HWND box = WaitMessageBox(Id());
+    ASSERT_TRUE(box) << "no error box";
+    const auto shown = ReadMessageBox(box);
+    EXPECT_EQ(shown.caption, "Extract Editor");
+    EXPECT_EQ(shown.icon, BoxIcon::Error);
+    ASSERT_TRUE(AnswerMessageBox(box, IDOK));
+
+    EXPECT_EQ(Tabs(window), (std::vector<std::string>{"Game1", "Tools", "Extras"}));
+    EXPECT_EQ(TextOf(window.defaultDir), "D:\\Unsaved");
+    // Still the file it was, and still unsaved: Save writes the change there.
+    PressSave(window);
+    orbelin::ProjectData expected = Sample;
+    expected.DefaultDir = "D:\\Unsaved";
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(current) == orbelin::DataFileText(expected); }));
+    CloseWithoutQuestion(window);
+}
+
+} // namespace
+} // namespace e2e

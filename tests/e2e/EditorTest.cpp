@@ -1,0 +1,176 @@
+#include "EditorTest.h"
+
+#include <stdexcept>
+
+#include "DataFile.h"
+#include "Pictures.h"
+
+namespace e2e {
+
+namespace {
+
+HWND Expect(HWND found, const char* role, HWND parent)
+{
+    if (!found)
+        throw std::runtime_error(std::string("no ") + role + " among\n" + DescribeChildren(parent));
+    return found;
+}
+
+HWND ButtonIn(HWND parent, POINT place, const char* role)
+{
+    return Expect(ChildAt(parent, "Button", place), role, parent);
+}
+
+} // namespace
+
+const ExpectedBox SavePrompt{"Warring", "File has changed\n\rDo you wish to save the file?", BoxIcon::Question,
+                             {IDYES, IDNO, IDCANCEL}};
+const ExpectedBox OverwriteQuestion{"Error", "This file already exist\n\rDo you wish to overwrite it?",
+                                    BoxIcon::Error, {IDYES, IDNO}};
+const ExpectedBox NothingToEdit{"Error", "You got nothing to edit", BoxIcon::Error, {IDOK}};
+const ExpectedBox NoMoreRoom{"Error", "No more room", BoxIcon::Error, {IDOK}};
+
+ExpectedBox ErrorBox(const std::string& text) { return {"Extract Editor", text, BoxIcon::Error, {IDOK}}; }
+
+EditorTest::EditorTest()
+{
+    for (const char* folder : {"app", "files", "start"})
+        scratch.CreateFolder(folder);
+    scratch.CopyIn(BinFolder() + "\\editor.exe", "app\\editor.exe");
+    scratch.CopyIn(BinFolder() + "\\extract.exe", "app\\extract.exe");
+    for (const char* program : {"unrar32.exe", "unace.exe", "pkunzip.exe"})
+        PlaceStandin(scratch, std::string("app\\") + program);
+    scratch.WriteFile("app\\autorun.ico", IconFile(0x2060C0));
+}
+
+std::string EditorTest::App(const std::string& name) const
+{
+    return name.empty() ? scratch.Join("app") : scratch.Join("app\\" + name);
+}
+
+std::string EditorTest::Files(const std::string& name) const { return scratch.Join("files\\" + name); }
+
+std::string EditorTest::PlaceProject(const std::string& name, const orbelin::ProjectData& project) const
+{
+    orbelin::WriteDataFile(Files(name), project);
+    return Files(name);
+}
+
+void EditorTest::Start(const std::string& parameters)
+{
+    editor = std::make_unique<Process>("\"" + App("editor.exe") + "\"" + (parameters.empty() ? "" : " " + parameters),
+                                       scratch.Join("start"));
+}
+
+EditorWindow EditorTest::WaitMainWindow()
+{
+    EditorWindow window;
+    window.form = WaitTopWindow(Id(), "TMainForm");
+    if (!window.form)
+        throw std::runtime_error("the editor shows no main window");
+    window.tabGroup = Expect(ChildAt(window.form, "Button", {8, 0}), "Tabs group", window.form);
+    window.buttonsGroup = Expect(ChildAt(window.form, "Button", {232, 0}), "Extra buttons group", window.form);
+    window.addTab = ButtonIn(window.tabGroup, {32, 120}, "AddTab");
+    window.tabMoveup = ButtonIn(window.tabGroup, {136, 16}, "TabMoveup");
+    window.tabMovedown = ButtonIn(window.tabGroup, {136, 48}, "TabMovedown");
+    window.tabEdit = ButtonIn(window.tabGroup, {136, 80}, "TabEdit");
+    window.tabDelete = ButtonIn(window.tabGroup, {136, 112}, "TabDelete");
+    window.defaultDir = Expect(ChildAt(window.tabGroup, "Edit", {8, 168}), "DefaultDir", window.tabGroup);
+    window.tabList = Expect(ChildAt(window.form, "ListBox", {16, 16}), "TabList", window.form);
+    window.buttonAdd = ButtonIn(window.buttonsGroup, {32, 120}, "ButtonAdd");
+    window.buttonMoveUp = ButtonIn(window.buttonsGroup, {136, 16}, "ButtonMoveUp");
+    window.buttonMoveDown = ButtonIn(window.buttonsGroup, {136, 48}, "ButtonMoveDown");
+    window.buttonEdit = ButtonIn(window.buttonsGroup, {136, 80}, "ButtonEdit");
+    window.buttonDelete = ButtonIn(window.buttonsGroup, {136, 120}, "ButtonDelete");
+    window.buttonsList = Expect(ChildAt(window.buttonsGroup, "ListBox", {8, 16}), "ButtonsList", window.buttonsGroup);
+    window.exit = ButtonIn(window.form, {384, 176}, "Exit");
+    window.about = ButtonIn(window.form, {312, 176}, "About");
+    window.test = ButtonIn(window.form, {232, 176}, "Test");
+    return window;
+}
+
+EditorWindow EditorTest::StartAndShow(const std::string& parameters)
+{
+    Start(parameters);
+    return WaitMainWindow();
+}
+
+void EditorTest::Answer(const ExpectedBox& expected, int answer)
+{
+    const HWND box = WaitMessageBox(Id());
+    ASSERT_TRUE(box) << "no message box \"" << expected.text << "\"";
+    const MessageBoxInfo shown = ReadMessageBox(box);
+    EXPECT_EQ(shown.caption, expected.caption);
+    EXPECT_EQ(shown.text, expected.text);
+    EXPECT_EQ(shown.icon, expected.icon);
+    EXPECT_EQ(shown.buttons, expected.buttons);
+    EXPECT_FALSE(shown.owned);
+    ASSERT_TRUE(AnswerMessageBox(box, answer));
+}
+
+void EditorTest::ExpectNoBox()
+{
+    const HWND box = WaitMessageBox(Id(), 300);
+    EXPECT_FALSE(box) << "unexpected box: " << (box ? ReadMessageBox(box).text : "");
+}
+
+void EditorTest::ExpectProjectFile(const std::string& path, const orbelin::ProjectData& project)
+{
+    EXPECT_EQ(ReadWholeFile(path), orbelin::DataFileText(project)) << path;
+}
+
+void EditorTest::Choose(const std::string& path)
+{
+    const HWND dialog = WaitFileDialog(Id());
+    ASSERT_TRUE(dialog) << "no file dialog";
+    ASSERT_TRUE(ChooseInFileDialog(dialog, path));
+}
+
+void EditorTest::CancelDialog()
+{
+    const HWND dialog = WaitFileDialog(Id());
+    ASSERT_TRUE(dialog) << "no file dialog";
+    ASSERT_TRUE(CancelFileDialog(dialog));
+}
+
+void EditorTest::ExpectEnded()
+{
+    const auto code = editor->WaitExit();
+    ASSERT_TRUE(code.has_value()) << "the editor did not end";
+    EXPECT_EQ(*code, 0u);
+}
+
+void EditorTest::CloseWithoutQuestion(const EditorWindow& window)
+{
+    AskToClose(window);
+    ExpectEnded();
+}
+
+void EditorTest::ExpectStillOpen(const EditorWindow& window)
+{
+    ExpectNoBox();
+    EXPECT_TRUE(editor->Running());
+    EXPECT_TRUE(IsWindowVisible(window.form));
+}
+
+void EditorTest::AddTab(const EditorWindow& window, const std::string& name)
+{
+    ASSERT_TRUE(Click(window.addTab));
+    const HWND form = WaitTopWindow(Id(), "TTabAddForm");
+    ASSERT_TRUE(form) << "no Add tag window";
+    SetTextOf(ChildAt(form, "Edit", {8, 48}), name);
+    ASSERT_TRUE(Click(ChildAt(form, "Button", {8, 80})));
+    ASSERT_FALSE(IsWindowVisible(form)) << "Add tag stayed open";
+}
+
+void EditorTest::AddButton(const EditorWindow& window, const std::string& name)
+{
+    ASSERT_TRUE(Click(window.buttonAdd));
+    const HWND form = WaitTopWindow(Id(), "TButtonAddForm");
+    ASSERT_TRUE(form) << "no Create extra button window";
+    SetTextOf(ChildAt(form, "Edit", {8, 32}), name);
+    ASSERT_TRUE(Click(ChildAt(form, "Button", {8, 64})));
+    ASSERT_FALSE(IsWindowVisible(form)) << "Create extra button stayed open";
+}
+
+} // namespace e2e
