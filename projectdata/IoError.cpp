@@ -16,6 +16,9 @@ std::string DescribeCode(int code)
     case ErrorAccessDenied: return "access denied";
     case ErrorHandleEof: return "the file is too short";
     case ErrorDiskFull: return "disk full";
+    case ErrorDirNotEmpty: return "the folder is not empty";
+    case ErrorAlreadyExists: return "it exists already";
+    case ErrorFilenameTooLong: return "the path is too long";
     default: return "system error " + std::to_string(code);
     }
 }
@@ -38,6 +41,9 @@ int WindowsCodeOfErrno(int error)
     case EROFS:
     case EISDIR: return ErrorAccessDenied;
     case ENOSPC: return ErrorDiskFull;
+    case ENOTEMPTY: return ErrorDirNotEmpty;
+    case EEXIST: return ErrorAlreadyExists;
+    case ENAMETOOLONG: return ErrorFilenameTooLong;
     case EBADF: return ErrorInvalidHandle;
     default: return ErrorGenFailure;
     }

@@ -18,6 +18,9 @@ constexpr int ErrorWriteFault = 29;
 constexpr int ErrorGenFailure = 31;
 constexpr int ErrorHandleEof = 38; // the file ends before the bytes asked for
 constexpr int ErrorDiskFull = 112;
+constexpr int ErrorDirNotEmpty = 145;
+constexpr int ErrorAlreadyExists = 183;
+constexpr int ErrorFilenameTooLong = 206;
 
 class IoError : public Error {
 public:
