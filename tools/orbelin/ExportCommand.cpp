@@ -46,13 +46,16 @@ void PrintEach(const std::vector<std::string>& lines, const std::string& prefix,
 int ExportProject(const ExportRequest& request, std::ostream& out, std::ostream& err)
 {
     const ProjectData project = ReadProjectFile(request.projectFile);
+    const std::string cdRoot = FullPath(request.cdRoot);
+    if (!IsFolder(cdRoot))
+        throw InputError(cdRoot + " is no folder: the CD root must exist");
     const std::string baseDir = request.fromFolder.empty() ? ProgramFolder() : FullPath(request.fromFolder);
     PlatformFiles files;
     const KeepOutsideLink keep = [&](const std::string& value) {
         err << "orbelin: " << value << " lies outside the CD root on a drive: the link will not work on other computers\n";
         return request.keepOutsideLinks;
     };
-    const ExportResult result = ExportCdLayout(project, FullPath(request.cdRoot), baseDir, files, keep);
+    const ExportResult result = ExportCdLayout(project, cdRoot, baseDir, files, keep);
 
     switch (result.outcome) {
     case ExportOutcome::ExtractorMissing:

@@ -17,6 +17,9 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
 };
 
+// True for an existing folder (found as the export finds names).
+bool IsFolder(const std::string& path);
+
 // The folder of the running program, where the tool looks for extract.exe by default.
 std::string ProgramFolder();
 

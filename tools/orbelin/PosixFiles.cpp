@@ -158,6 +158,12 @@ int PlatformFiles::Rename(const std::string& from, const std::string& to)
     return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(OnDisk(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 
 std::string FullPath(const std::string& path)

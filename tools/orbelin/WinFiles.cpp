@@ -47,6 +47,12 @@ int PlatformFiles::Rename(const std::string& from, const std::string& to)
     return Code(MoveFileA(from.c_str(), to.c_str()));
 }
 
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The rule by which the editor finds its companion files beside it.
 std::string ProgramFolder() { return orbelin::EditorBaseDir(winui::ProgramPath(), winui::CurrentFolder()); }
 

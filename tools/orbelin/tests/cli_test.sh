@@ -122,6 +122,8 @@ expect_stamped_extractor() { # name
 write_project 'Data\\Other.zip'
 run export missing.obq "$cd_root" --from from; expect_error "export a missing project" 1 "missing.obq"
 expect_no_layout "export a missing project"
+run export project.obq "$work/nocd" --from from; expect_error "export into a missing CD root" 1 "nocd"
+[[ ! -e nocd ]] || fail "export into a missing CD root: created it"
 run export project.obq "$cd_root" --from cd; expect_error "export without extract.exe" 1 "extract.exe"
 expect_no_layout "export without extract.exe"
 
