@@ -11,5 +11,6 @@ struct ExportRequest {
 };
 
 // Prints the layout's files on out and every warning and failure on err; returns the exit
-// status. Throws orbelin::IoError and InputError for failures that leave no layout behind.
+// status. Throws InputError when nothing could start and orbelin::IoError when a file cannot
+// be read or written (what the export wrote until then stays).
 int ExportProject(const ExportRequest& request, std::ostream& out, std::ostream& err);
