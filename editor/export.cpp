@@ -1,38 +1,15 @@
 #include "export.h"
 
 #include "Export.h"
-#include "Files.h"
 #include "Init.h"
 #include "MainUnit.h"
 #include "Message.h"
+#include "PlatformFiles.h"
 
 using winui::MessageAnswer;
 using winui::MessageButtons;
 using winui::MessageIcon;
 using winui::ShowMessage;
-
-namespace {
-
-// The export's file operations, as the system does them.
-class SystemFiles : public orbelin::ExportFiles {
-public:
-    std::string Join(const std::string& folder, const std::string& name) const override
-    {
-        return folder + "\\" + name;
-    }
-    bool Exists(const std::string& path) override { return winui::FileExists(path); }
-    void MakeCurrent(const std::string& folder) override { winui::SetCurrentFolder(folder); }
-    int CreateFolder(const std::string& path) override { return winui::CreateFolder(path); }
-    int RemoveFolder(const std::string& path) override { return winui::RemoveFolder(path); }
-    int Delete(const std::string& path) override { return winui::RemoveFile(path); }
-    int Copy(const std::string& from, const std::string& to, bool failIfExists) override
-    {
-        return winui::CopyFileTo(from, to, failIfExists ? winui::IfExists::Fail : winui::IfExists::Overwrite);
-    }
-    int Rename(const std::string& from, const std::string& to) override { return winui::RenameFile(from, to); }
-};
-
-} // namespace
 
 TExportForm::TExportForm()
     : Form({.className = "TExportForm",
@@ -53,7 +30,7 @@ TExportForm::TExportForm()
 
 void TExportForm::ExportClick()
 {
-    SystemFiles files;
+    PlatformFiles files;
     const auto keepOutsideLink = [this](const std::string&) {
         if (ShowMessage("Some links will not work on other computers.\n\rDo you wish continue export?", "Error",
                         MessageIcon::None, MessageButtons::YesNoCancel) == MessageAnswer::Yes)

@@ -26,6 +26,9 @@ int WindowsCodeOfErrno(int error)
     case EROFS:
     case EISDIR: return ErrorAccessDenied;
     case ENOSPC: return ErrorDiskFull;
+    case ENOTEMPTY: return ErrorDirNotEmpty;
+    case EEXIST: return ErrorAlreadyExists;
+    case ENAMETOOLONG: return ErrorFilenameTooLong;
     case EBADF: return ErrorInvalidHandle;
     default: return ErrorGenFailure;
     }
@@ -43,6 +46,9 @@ std::string KnownErrorText(int code)
     case ErrorHandleEof: return "Read beyond end of file";
     case ErrorHandleDiskFull:
     case ErrorDiskFull: return "Disk full";
+    case ErrorDirNotEmpty: return "Folder not empty";
+    case ErrorAlreadyExists: return "File exists";
+    case ErrorFilenameTooLong: return "Path too long";
     default: return {};
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataFile.h"
+#include "ExportCommand.h"
 #include "IoError.h"
 #include "ProjectJson.h"
 #include "ShowCommand.h"
@@ -20,6 +21,7 @@ const char* const HelpText = R"(usage: orbelin show [--as extractor|editor] [--j
        orbelin stamp EXE DATAFILE
        orbelin stamp --show EXE
        orbelin write OUT < project.json
+       orbelin export PROJECT CDROOT [--from DIR] [--yes]
 
 show      What the extractor or the editor (the default) takes from the data file
           FILE: tabs, extra buttons and default folders in reading order, then the
@@ -39,6 +41,18 @@ write     Writes the data file OUT from the project read as JSON from standard i
           A missing field is empty. Nothing is written when a value holds a carriage
           return or byte 26 (the format cannot store them), or when there are more than
           200 tabs or 3 buttons.
+export    Writes the CD layout of the project file PROJECT into the folder CDROOT, as
+          the editor's Export does: CDROOT/autorun.inf and the folder autorun with
+          extract.dat (paths inside CDROOT made relative to that folder), autorun.exe
+          (extract.exe stamped for extract.dat), unace.exe, pkunzip.exe, unrar32.exe,
+          autorun.ico, and the tab icons that lie outside CDROOT. The programs and
+          autorun.ico come from DIR: the folder of this program unless --from names
+          one. DIR becomes the current folder, so relative icon paths count from it.
+          An archive or command path outside CDROOT that names a drive (C:\...) is
+          named on standard error; without --yes the export stops there and removes
+          what it wrote, with --yes the path is written unchanged. Prints the files
+          written, one per line. Natively, backslashes in paths separate folders and
+          names are found whatever their letter case, as on Windows.
 
 Texts in data files are bytes of the system's code page. In JSON, both ways, each
 byte is the character of the same number: bytes 0x80 to 0xFF are U+0080 to U+00FF
@@ -46,7 +60,8 @@ byte is the character of the same number: bytes 0x80 to 0xFF are U+0080 to U+00F
 The plain output of show prints bytes unchanged, and control bytes in caret
 notation (^J for byte 10).
 
-Exit status: 0 done, 1 a file or its content cannot be used, 2 wrong usage.
+Exit status: 0 done, 1 a file or its content cannot be used (export: also stopped
+at a path outside CDROOT, or files missing from the layout), 2 wrong usage.
 )";
 
 using Args = std::vector<std::string>;
@@ -114,6 +129,32 @@ int Write(const Args& args)
     return 0;
 }
 
+int Export(const Args& args)
+{
+    ExportRequest request;
+    Args operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--yes") {
+            request.keepOutsideLinks = true;
+        } else if (args[i] == "--from") {
+            request.fromFolder = i + 1 < args.size() ? args[++i] : "";
+            if (request.fromFolder.empty())
+                throw UsageError("--from takes a folder");
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            throw UsageError("export has no option " + args[i]);
+        } else {
+            operands.push_back(args[i]);
+        }
+    }
+    if (operands.size() != 2)
+        throw UsageError("export takes a project file and a CD root folder");
+    request.projectFile = operands[0];
+    request.cdRoot = operands[1];
+    if (request.cdRoot.empty())
+        throw UsageError("export takes a CD root folder, not an empty text");
+    return ExportProject(request, std::cout, std::cerr);
+}
+
 int Run(const Args& args)
 {
     if (args.empty())
@@ -132,6 +173,8 @@ int Run(const Args& args)
         return Stamp(rest);
     if (command == "write")
         return Write(rest);
+    if (command == "export")
+        return Export(rest);
     throw UsageError("unknown command " + command);
 }
 

@@ -93,12 +93,86 @@ refuse "not a string" '{"DefaultDir":5}' "DefaultDir is not a string"
 refuse "not JSON" '{"tabs":' "not valid JSON"
 run write nofolder/out.dat <example.json; expect_error "write into a missing folder" 1 "nofolder/out.dat"
 
+# export: programs and icons in from/, the CD root in cd/ (a full path, the same text under wine)
+mkdir -p from/icons cd
+head -c 4096 /dev/urandom >from/extract.exe
+for name in unace.exe pkunzip.exe unrar32.exe autorun.ico; do echo "$name stand-in" >from/$name; done
+echo "tab icon" >from/icons/Tab.ico
+cd_root="$work/cd"
+# A project whose second tab has the archive $1 (JSON-escaped).
+write_project() {
+    printf '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"%s\\\\Data\\\\Game.rar","IconFile":"icons\\\\Tab.ico"},
+              {"TabName":"Other","CompType":"ZIP","CompFile":"%s"}],
+             "buttons":[{"ButtonName":"Setup","ButtonRun":"%s\\\\Setup.exe /s"}],"DefaultDir":"c:\\\\games"}' \
+        "$cd_root" "$1" "$cd_root" | run write project.obq
+}
+crlf() { printf '%s\r\n' "$@"; }
+separator=----------------------------
+expect_no_layout() { # name
+    [[ -z $(ls -A cd) ]] || fail "$1: the CD root holds $(ls -A cd)"
+}
+expect_stamped_extractor() { # name
+    local changed checksum
+    changed=$(cmp -l from/extract.exe cd/autorun/autorun.exe | awk '$1 < 657 || $1 > 660' | wc -l)
+    [[ $changed == 0 && $(stat -c %s cd/autorun/autorun.exe) == 4096 ]] || fail "$1: autorun.exe is no copy of extract.exe"
+    run checksum cd/autorun/extract.dat; checksum=$out
+    run stamp --show cd/autorun/autorun.exe; [[ $out == "$checksum" ]] || fail "$1: stamp $out, checksum $checksum"
+}
+
+write_project 'Data\\Other.zip'
+run export missing.obq "$cd_root" --from from; expect_error "export a missing project" 1 "missing.obq"
+expect_no_layout "export a missing project"
+run export project.obq "$work/nocd" --from from; expect_error "export into a missing CD root" 1 "nocd"
+[[ ! -e nocd ]] || fail "export into a missing CD root: created it"
+run export project.obq "$cd_root" --from cd; expect_error "export without extract.exe" 1 "extract.exe"
+expect_no_layout "export without extract.exe"
+
+run export project.obq "$cd_root" --from from; expect_status "export" 0
+[[ -z $err ]] || fail "export: unexpected stderr: $err"
+[[ $(sed 's/.*[\\/]//' <<<"$out" | tr '\n' ' ') == "TAB.ICO extract.dat autorun.exe unace.exe pkunzip.exe unrar32.exe autorun.ico autorun.inf " ]] ||
+    fail "export: printed $out"
+cmp -s cd/autorun.inf <(crlf '[AUTORUN]' 'open=AUTORUN\AUTORUN.EXE' 'icon=AUTORUN\AUTORUN.ICO') || fail "export: autorun.inf"
+cmp -s cd/autorun/extract.dat <(crlf $separator '*Game' '..\DATA\GAME.RAR' RAR '>TAB.ICO<' $separator \
+    '*Other' 'Data\Other.zip' ZIP $separator '@Setup' '..\SETUP.EXE /S' $separator '$c:\games' $separator) ||
+    fail "export: extract.dat is"$'\n'"$(cat -A cd/autorun/extract.dat)"
+expect_stamped_extractor "export"
+for name in unace.exe pkunzip.exe unrar32.exe autorun.ico; do
+    cmp -s from/$name cd/autorun/$name || fail "export: $name not copied"
+done
+cmp -s from/icons/Tab.ico cd/autorun/TAB.ICO || fail "export: tab icon not copied as TAB.ICO"
+[[ ! -e cd/autorun/autorun.dat ]] || fail "export: autorun.dat left"
+
+rm -r cd/*
+write_project 'C:\\Archives\\Game.rar'
+run export project.obq "$cd_root" --from from; expect_status "export a drive path outside" 1
+[[ $err == *'C:\Archives\Game.rar'*$'\n'*"cancelled"* ]] || fail "export a drive path outside: stderr $err"
+expect_no_layout "export a drive path outside"
+run export --yes project.obq "$cd_root" --from from; expect_status "export --yes" 0
+[[ $(wc -l <stderr) == 1 && $err == *'C:\Archives\Game.rar'* ]] || fail "export --yes: stderr $err"
+grep -q $'^C:\\\\Archives\\\\Game.rar\r$' cd/autorun/extract.dat || fail "export --yes: the path is not kept"
+
+mv from/unrar32.exe unrar32.exe
+run export project.obq "$cd_root" --from from --yes; expect_status "export without unrar32.exe" 1
+[[ $err == *"cd"?"autorun"?"unrar32.exe"* && $err != *"unace.exe"* ]] || fail "export without unrar32.exe: stderr $err"
+[[ $out == *"autorun.inf"* && -e cd/autorun.inf && -e cd/autorun/autorun.exe ]] || fail "export without unrar32.exe: no layout"
+mv unrar32.exe from/
+
+# Without --from the programs come from the tool's own folder.
+cp "$orbelin_path" from/
+rm -r cd/*
+orbelin_path="$work/from/$(basename "$orbelin_path")" run export --yes project.obq "$cd_root"
+expect_status "export from the tool's folder" 0
+expect_stamped_extractor "export from the tool's folder"
+cmp -s from/unace.exe cd/autorun/unace.exe || fail "export from the tool's folder: no unace.exe"
+
 # usage errors
 for args in "" "bogus" "show" "show --as" "show --as setup edge.dat" "show --bogus edge.dat" \
-            "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "write"; do
+            "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "write" \
+            "export" "export project.obq" "export a b c" "export project.obq cd --from" "export --bogus project.obq cd"; do
     # shellcheck disable=SC2086
     run $args </dev/null; expect_status "usage: orbelin $args" 2
 done
+run export project.obq ""; expect_status "usage: orbelin export with an empty CD root" 2
 run --help; expect_status "--help" 0; [[ $out == *"U+0080 to U+00FF"* ]] || fail "--help does not tell the byte convention"
 
 if ((failures)); then

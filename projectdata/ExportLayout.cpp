@@ -1,0 +1,166 @@
+#include <algorithm>
+
+#include "CFile.h"
+#include "Export.h"
+#include "Stamp.h"
+
+namespace orbelin {
+
+namespace {
+
+const char* const Companions[] = {"unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
+// What a declined warning removes from R0\autorun, in this order; extract.dat and the tab
+// icons this export copied go after them, so that the folder itself can go.
+const char* const CleanUpList[] = {"autorun.exe", "pkunzip.exe", "unace.exe", "unrar32.exe", "autorun.ico"};
+const std::string AutorunInfText = "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n";
+
+void WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    CFile file(path, "wb");
+    file.OpenOrThrow("cannot create");
+    ClearLastFileErrorCode();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        file.Fail("cannot write");
+    file.Close();
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+void Erase(std::vector<std::string>& list, const std::string& item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+class CdLayout {
+public:
+    CdLayout(ExportFiles& files, const std::string& shownCdRoot, const std::string& baseDir)
+        : files_(files), root_(CdRootFolder(shownCdRoot)), key_(CdRootKey(root_)), baseDir_(baseDir)
+    {
+    }
+
+    ExportResult Export(const ProjectData& project, const KeepOutsideLink& keep)
+    {
+        const std::string extractor = files_.Join(baseDir_, "extract.exe");
+        if (!files_.Exists(extractor))
+            return {ExportOutcome::ExtractorMissing, {}, {}};
+        files_.MakeCurrent(baseDir_);
+        autorun_ = files_.Join(root_, "autorun");
+        files_.CreateFolder(autorun_);
+        // The same file as R\autorun\extract.dat where names ignore case, and the right one
+        // where they do not.
+        const std::string dataFile = InAutorun("extract.dat");
+        const bool declined = !WriteData(project, dataFile, keep);
+        PlaceExtractor(extractor, dataFile);
+        for (const char* name : Companions) {
+            files_.Delete(InAutorun(name));
+            Note(InAutorun(name), files_.Copy(files_.Join(baseDir_, name), InAutorun(name), true) == 0);
+        }
+        const std::string autorunInf = files_.Join(root_, "autorun.inf");
+        WriteFileBytes(autorunInf, AutorunInfText);
+        result_.written.push_back(autorunInf);
+
+        if (declined) {
+            CleanUp(dataFile, autorunInf);
+            result_.outcome = ExportOutcome::Cancelled;
+        } else if (!result_.missing.empty()) {
+            result_.outcome = ExportOutcome::FilesMissing;
+        }
+        return result_;
+    }
+
+private:
+    // Joined anew at each use: where names are looked up ignoring case, a name found before
+    // a deletion must not be the one a copy or a rename then creates.
+    std::string InAutorun(const std::string& name) const { return files_.Join(autorun_, name); }
+
+    // False when the user declined a warning; the file then ends before that value.
+    bool WriteData(const ProjectData& project, const std::string& dataFile, const KeepOutsideLink& keep)
+    {
+        bool declined = false;
+        WriteDataFile(dataFile, project, [&](RewriteKind kind, const std::string& value) {
+            const ExportValue out = RewriteExportValue(kind, value, key_);
+            if (out.askFirst && !keep(value)) {
+                declined = true;
+                return Rewrite{true, {}};
+            }
+            if (!out.iconSource.empty()) {
+                const std::string target = InAutorun(out.text);
+                const bool copied = files_.Copy(out.iconSource, target, false) == 0;
+                if (copied && !Contains(copiedIcons_, target))
+                    copiedIcons_.push_back(target);
+                Note(target, copied);
+            }
+            return Rewrite{false, out.text};
+        });
+        result_.written.push_back(dataFile);
+        return !declined;
+    }
+
+    void PlaceExtractor(const std::string& extractor, const std::string& dataFile)
+    {
+        files_.Delete(InAutorun("autorun.dat"));
+        const bool copied = files_.Copy(extractor, InAutorun("autorun.dat"), true) == 0;
+        StampExtractor(InAutorun("autorun.dat"), CalcDataFileChecksum(dataFile));
+        files_.Delete(InAutorun("autorun.exe"));
+        const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun("autorun.exe")) == 0;
+        Note(InAutorun("autorun.exe"), copied && renamed);
+    }
+
+    // A later copy to the same name (two tab icons of one name) decides.
+    void Note(const std::string& path, bool placed)
+    {
+        if (placed) {
+            Erase(result_.missing, path);
+            if (!Contains(result_.written, path))
+                result_.written.push_back(path);
+        } else if (!Contains(result_.missing, path)) {
+            result_.missing.push_back(path);
+        }
+    }
+
+    void CleanUp(const std::string& dataFile, const std::string& autorunInf)
+    {
+        for (const char* name : CleanUpList)
+            Remove(InAutorun(name));
+        Remove(autorunInf);
+        Remove(dataFile);
+        for (const std::string& icon : copiedIcons_)
+            Remove(icon);
+        files_.RemoveFolder(autorun_);
+    }
+
+    void Remove(const std::string& path)
+    {
+        if (files_.Delete(path) == 0)
+            Erase(result_.written, path);
+    }
+
+    ExportFiles& files_;
+    const std::string root_;
+    const std::string key_;
+    const std::string baseDir_;
+    std::string autorun_;
+    std::vector<std::string> copiedIcons_;
+    ExportResult result_;
+};
+
+} // namespace
+
+ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
+                            const std::string& baseDir, ExportFiles& files, const KeepOutsideLink& keep)
+{
+    return CdLayout(files, shownCdRoot, baseDir).Export(project, keep);
+}
+
+std::string MissingFilesMessage(const std::vector<std::string>& missing)
+{
+    std::string message = "The export is incomplete. These files could not be copied into the CD layout:";
+    for (const std::string& path : missing)
+        message += "\n" + path;
+    return message;
+}
+
+} // namespace orbelin

@@ -1,0 +1,16 @@
+#pragma once
+// `orbelin export`: the CD layout the editor's Export writes, from a project file.
+#include <ostream>
+#include <string>
+
+struct ExportRequest {
+    std::string projectFile;
+    std::string cdRoot;
+    std::string fromFolder;        // empty: the folder of the orbelin program
+    bool keepOutsideLinks = false; // --yes
+};
+
+// Prints the layout's files on out and every warning and failure on err; returns the exit
+// status. Throws InputError when nothing could start and orbelin::IoError when a file cannot
+// be read or written (what the export wrote until then stays).
+int ExportProject(const ExportRequest& request, std::ostream& out, std::ostream& err);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PlatformFiles.h"
+#include "TempFolder.h"
+
+// The semantics the export relies on, which the POSIX side takes over from Win32.
+class PlatformFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::current_path(startFolder_); }
+    std::string At(const std::string& name) const { return folder_.Path(name); }
+
+    const std::filesystem::path startFolder_ = std::filesystem::current_path();
+    TempFolder folder_;
+    PlatformFiles files_;
+};
+
+TEST_F(PlatformFilesTest, CopyHonoursFailIfExistsAndNeverTouchesTheTargetForAMissingSource)
+{
+    struct CopyCase {
+        const char* name;
+        const char* from;
+        bool failIfExists;
+        bool succeeds;
+        std::string target; // afterwards
+    };
+    const CopyCase cases[] = {
+        {"over an existing file", "source", false, true, "source bytes"},
+        {"refused over an existing file", "source", true, false, "target bytes"},
+        {"from a missing file", "missing", false, false, "target bytes"},
+        {"from a folder", "folder", false, false, "target bytes"},
+    };
+    WriteBytes(At("source"), "source bytes");
+    files_.CreateFolder(At("folder"));
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(At("target"), "target bytes");
+        EXPECT_EQ(files_.Copy(At(c.from), At("target"), c.failIfExists) == 0, c.succeeds);
+        EXPECT_EQ(ReadBytes(At("target")), c.target);
+    }
+    EXPECT_EQ(files_.Copy(At("source"), At("new"), true), 0);
+    EXPECT_EQ(ReadBytes(At("new")), "source bytes");
+}
+
+TEST_F(PlatformFilesTest, RenameRefusesAnExistingTargetAndDeleteAFolder)
+{
+    WriteBytes(At("a"), "a");
+    WriteBytes(At("b"), "b");
+    EXPECT_NE(files_.Rename(At("a"), At("b")), 0);
+    EXPECT_EQ(ReadBytes(At("a")), "a");
+    EXPECT_EQ(ReadBytes(At("b")), "b");
+    EXPECT_EQ(files_.Rename(At("a"), At("c")), 0);
+    EXPECT_FALSE(files_.Exists(At("a")));
+    EXPECT_EQ(ReadBytes(At("c")), "a");
+
+    EXPECT_EQ(files_.CreateFolder(At("folder")), 0);
+    EXPECT_NE(files_.CreateFolder(At("folder")), 0);
+    EXPECT_FALSE(files_.Exists(At("folder")));
+    EXPECT_NE(files_.Delete(At("folder")), 0);
+    EXPECT_EQ(files_.RemoveFolder(At("folder")), 0);
+    EXPECT_EQ(files_.Delete(At("c")), 0);
+    EXPECT_NE(files_.Delete(At("c")), 0);
+}
+
+TEST_F(PlatformFilesTest, FindsNamesWhateverTheirLetterCaseAndBackslashes)
+{
+    files_.CreateFolder(At("Icons"));
+    WriteBytes(files_.Join(At("Icons"), "Disk.ico"), "icon");
+    files_.MakeCurrent(At("."));
+    const std::string asExported = "ICONS\\DISK.ICO"; // relative and upper-cased
+
+    EXPECT_TRUE(files_.Exists(asExported));
+    EXPECT_EQ(files_.Copy(asExported, files_.Join(At("ICONS"), "COPY.ICO"), true), 0);
+    EXPECT_NE(files_.Copy(asExported, files_.Join(At("icons"), "copy.ico"), true), 0);
+    EXPECT_EQ(ReadBytes(files_.Join(At("Icons"), "Copy.Ico")), "icon");
+    EXPECT_EQ(files_.Delete(files_.Join(At("icons"), "disk.ICO")), 0);
+    EXPECT_FALSE(files_.Exists(asExported));
+}
