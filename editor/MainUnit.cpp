@@ -106,8 +106,14 @@ void TMainForm::AppendTab(const std::string& name)
 
 void TMainForm::ChangeTab(int position, const orbelin::ListType& tab)
 {
-    // An edit is a change like any other: closing afterwards asks to save it.
-    if (tab != Tab(position))
+    // An edit is a change like any other: closing afterwards asks to save it. A new folder
+    // named as the tab is the same as none (the window shows the name for none).
+    const auto named = [](orbelin::ListType entry) {
+        if (entry.NewDir == entry.TabName)
+            entry.NewDir.clear();
+        return entry;
+    };
+    if (named(tab) != named(Tab(position)))
         Saved = false;
     tabs_.at(static_cast<std::size_t>(position)) = tab;
     winui::RedrawSuspension suspension(TabList);

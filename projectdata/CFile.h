@@ -37,13 +37,19 @@ public:
     [[noreturn]] void Fail(const std::string& what) const { throw IoError(LastFileErrorCode(), path_, what); }
 
     // Buffered writes may fail only here, so a written file must be closed through this.
+    // The buffer is flushed apart: some C runtimes (Wine's msvcrt) let fclose report
+    // success after its own flush failed on a full disk.
     void Close()
     {
         std::FILE* file = file_;
         file_ = nullptr;
         ClearLastFileErrorCode();
-        if (std::fclose(file) != 0)
+        const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+        const int code = flushed ? 0 : LastFileErrorCode();
+        if (std::fclose(file) != 0 && flushed)
             Fail("cannot close");
+        if (!flushed)
+            throw IoError(code, path_, "cannot write");
     }
 
 private:

@@ -20,6 +20,9 @@ void ComboBox::Create(const ControlArgs& args, ComboKind kind, std::function<voi
     const DWORD style = kind == ComboKind::DropDown ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
     CreateStandard("ComboBox", style | WS_VSCROLL | WS_TABSTOP, 0, withList);
     Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scaled(args.height) - FieldFrame);
+    // The edit field does not take the text given at creation.
+    if (kind == ComboKind::DropDown)
+        SetText(args.text);
 }
 
 void ComboBox::SetItemHeight(int height) { Send(CB_SETITEMHEIGHT, 0, Scaled(height)); }

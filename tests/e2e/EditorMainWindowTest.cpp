@@ -426,5 +426,35 @@ TEST_F(EditorMainWindow, AFileThatFailsWhileReadingLeavesTheProjectAsItWas)
     CloseWithoutQuestion(window);
 }
 
+TEST_F(EditorMainWindow, ASaveOntoAFullDiskKeepsTheOldFileAndLeavesNothingBesideIt)
+{
+    const std::string folder = SmallDiskFolder() + "\\save";
+    RemoveTree(folder);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << "no small disk at " << SmallDiskFolder();
+    const std::string project = folder + "\\project.obq";
+    orbelin::WriteDataFile(project, Sample);
+    // Fill the disk to its last byte.
+    const std::string filler = folder + "\\filler";
+    const HANDLE fill = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(fill, INVALID_HANDLE_VALUE);
+    const std::string chunk(512, 'x');
+    DWORD written = 0;
+    while (WriteFile(fill, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr) && written == chunk.size()) {
+    }
+    CloseHandle(fill);
+
+    const EditorWindow window = StartAndShow("\"" + project + "\"");
+    AddTab(window, "One more");
+    PressSave(window);
+    Answer(ErrorBox("Disk full."), IDOK);
+    EXPECT_EQ(ReadWholeFile(project), orbelin::DataFileText(Sample));
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"filler", "project.obq"}));
+    // Still unsaved.
+    AskToClose(window);
+    Answer(SavePrompt, IDNO);
+    ExpectEnded();
+    RemoveTree(folder);
+}
+
 } // namespace
 } // namespace e2e

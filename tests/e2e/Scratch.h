@@ -9,6 +9,7 @@ namespace e2e {
 // Folders given by the build, as Windows paths.
 std::string BinFolder();        // extract.exe and standin.exe
 std::string ScreenshotFolder(); // pictures saved for a person to look at
+std::string SmallDiskFolder();  // the root of a 256 KB disk of its own, mounted around the run
 
 class Scratch {
 public:
@@ -33,6 +34,8 @@ private:
 std::string ReadWholeFile(const std::string& path); // empty when missing
 bool FolderExists(const std::string& path);
 bool FileExists(const std::string& path);
+// The names of the files and folders in the folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& path);
 // Removes the folder and everything in it; a missing folder is no failure.
 void RemoveTree(const std::string& path);
 // Case-insensitive equality, as the file system compares names.
