@@ -104,8 +104,11 @@ Pixels DrawnIcon(LPCSTR standardIcon, int size, std::uint32_t background)
 bool SaveWindowPicture(HWND window, const std::string& path)
 {
     RECT rect;
-    if (!GetWindowRect(window, &rect))
-        return false;
+    return GetWindowRect(window, &rect) && SaveScreenPicture(rect, path);
+}
+
+bool SaveScreenPicture(const RECT& rect, const std::string& path)
+{
     // Painting follows showing by a moment: take the picture once it stops changing.
     constexpr DWORD SteadyMs = 200;
     Pixels pixels = CaptureScreen(rect);

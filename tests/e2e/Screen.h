@@ -22,5 +22,7 @@ Pixels CaptureScreen(const RECT& rect);
 Pixels DrawnIcon(LPCSTR standardIcon, int size, std::uint32_t background);
 // Saves what the screen shows of the window, once painting has settled, as a 24-bit BMP.
 bool SaveWindowPicture(HWND window, const std::string& path);
+// The same for a part of the screen (a window with its open menu, say).
+bool SaveScreenPicture(const RECT& rect, const std::string& path);
 
 } // namespace e2e
