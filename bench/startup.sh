@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark of the extractor: the time from starting extract.exe on the example
 # project (a stamped copy of examples/demo) to its main window being visible, against a
-# program that only opens a window, linked as the shipped programs are (bench/CMakeLists.txt);
+# program that only opens a window, built with the same compiler and flags (bench/CMakeLists.txt);
 # and the sizes of the shipped programs against their budgets (tests/build/size-budgets.txt).
 # Goal: within 1.2 x the minimal program.
 #
