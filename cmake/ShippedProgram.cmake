@@ -1,8 +1,9 @@
 # orbelin_shipped_program(TARGET): links TARGET, a program that users get (extract.exe,
-# editor.exe, orbelin.exe), as small as it goes; the tests keep the plain link.
+# editor.exe, orbelin.exe), as small as it goes; the tests link the compiler's own runtime.
 #   - libstdc++ and libgcc of MinGW's win32 thread model, which need no winpthread. The code
 #     is still compiled by the posix-model compiler that the tests need for std::mutex: its
-#     output is the same, and code that did use threads would fail to link here.
+#     output is that of the win32-model compiler but for a few inlined library helpers, and
+#     code that did use threads would fail to link here.
 #   - runtime/LeanRuntime.cpp, which keeps the demangler, printf's engine and the string of
 #     std::logic_error out of the program.
 #   - Sections that nothing references are dropped.
