@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up benchmark of the extractor: the time from starting extract.exe on the example
 # project (a stamped copy of examples/demo) to its main window being visible, against a
-# program that only opens a window, built here with the same compiler and flags; and the
-# size of extract.exe. Goals: within 1.2 x the minimal program, under 200 KB.
+# program that only opens a window, built with the same compiler and flags (bench/CMakeLists.txt);
+# and the sizes of the shipped programs against their budgets (tests/build/size-budgets.txt).
+# Goal: within 1.2 x the minimal program.
 #
 #   bench/startup.sh [CROSS_BUILD_DIR]     (default build/win; RUNS=n sets the runs, 15)
 #
@@ -14,15 +15,11 @@ build=$(cd "${1:-$root/build/win}" && pwd)
 runs=${RUNS:-15}
 
 extract="$build/bin/extract.exe"
-for needed in "$extract" "$build/bin/orbelin.exe" "$build/CMakeCache.txt"; do
+minimal="$build/bin/minimal_window.exe"
+launcher="$build/bin/startup_launcher.exe"
+for needed in "$extract" "$minimal" "$launcher" "$build/bin/orbelin.exe"; do
   [ -f "$needed" ] || { echo "missing $needed: build the cross tree first (scripts/build.sh)" >&2; exit 1; }
 done
-
-# The compiler and flags of the build that made extract.exe.
-cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-cxx=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
-build_type=$(cache_value CMAKE_BUILD_TYPE | tr '[:lower:]' '[:upper:]')
-read -r -a flags <<<"$(cache_value CMAKE_CXX_FLAGS) $(cache_value "CMAKE_CXX_FLAGS_${build_type:-RELEASE}")"
 
 work=$(mktemp -d)
 own_session=""
@@ -32,8 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$cxx" -std=c++17 "${flags[@]}" -static -s -mwindows "$root/bench/minimal_window.cpp" -o "$work/minimal.exe"
-"$cxx" -std=c++17 "${flags[@]}" -static -s "$root/bench/launcher.cpp" -o "$work/launcher.exe"
 cp -r "$root/examples/demo" "$work/demo"
 cp "$extract" "$work/demo/extract.exe"
 
@@ -55,16 +50,29 @@ run_wine() {
 run_wine "$build/bin/orbelin.exe" stamp "$(winepath -w "$work/demo/extract.exe" 2>>"$wine_log")" \
   "$(winepath -w "$work/demo/extract.dat" 2>>"$wine_log")" >/dev/null
 cd "$work/demo"
-run_wine "$work/launcher.exe" "$runs" "$(winepath -w "$work/demo/extract.exe" 2>>"$wine_log")" \
-  "$(winepath -w "$work/minimal.exe" 2>>"$wine_log")" >"$work/times.txt"
+run_wine "$launcher" "$runs" "$(winepath -w "$work/demo/extract.exe" 2>>"$wine_log")" \
+  "$(winepath -w "$minimal" 2>>"$wine_log")" >"$work/times.txt"
 
 extract_ms=$(sed -n 1p "$work/times.txt" | cut -f2)
 minimal_ms=$(sed -n 2p "$work/times.txt" | cut -f2)
-size=$(stat -c %s "$extract")
 echo "start-up to a visible main window, median of $runs runs under Wine:"
 echo "  extract.exe on examples/demo  ${extract_ms} ms   (runs:$(sed -n 1p "$work/times.txt" | cut -f3))"
 echo "  minimal window program        ${minimal_ms} ms   (runs:$(sed -n 2p "$work/times.txt" | cut -f3))"
 awk -v e="$extract_ms" -v m="$minimal_ms" \
   'BEGIN { r = e / m; printf "  ratio %.2f x (goal: within 1.20 x): %s\n", r, (r <= 1.2 ? "met" : "NOT met") }'
-awk -v s="$size" \
-  'BEGIN { printf "size of extract.exe: %d bytes = %.1f KB (goal: under 200 KB): %s\n", s, s / 1024, (s < 200 * 1024 ? "met" : "NOT met") }'
+echo "sizes:"
+size_line() { # name file [budget-KB]
+  awk -v name="$1" -v size="$(stat -c %s "$2")" -v budget="${3:-}" 'BEGIN {
+    printf "  %-13s %7d bytes = %6.1f KB", name, size, size / 1024
+    if (budget != "") printf "   (budget %d KB): %s", budget, (size <= budget * 1024 ? "met" : "NOT met")
+    printf "\n" }'
+}
+for program in extract.exe editor.exe orbelin.exe; do
+  budget_kb=$(awk -v p="$program" '$1 == p { print $2 }' "$root/tests/build/size-budgets.txt")
+  if [ -f "$build/bin/$program" ]; then
+    size_line "$program" "$build/bin/$program" "$budget_kb"
+  else
+    printf "  %-13s not built\n" "$program"
+  fi
+done
+size_line "minimal window" "$minimal"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "CFile.h"
 #include "DataFile.h"
 #include "Files.h"
 #include "Init.h"
@@ -23,16 +22,6 @@ using winui::MessageIcon;
 using winui::ShowMessage;
 
 namespace {
-
-// Everything a reading hands over, kept apart until the whole file has been read.
-class ProjectCollector : public orbelin::DataFileReceiver {
-public:
-    void TakeTab(const orbelin::ListType& tab) override { project.tabs.push_back(tab); }
-    void TakeButton(const orbelin::ExtraButton& button) override { project.buttons.push_back(button); }
-    void TakeDefaultDir(const std::string& value) override { project.DefaultDir = value; }
-
-    orbelin::ProjectData project;
-};
 
 void ShowNothingToEdit() { ShowMessage("You got nothing to edit", "Error", MessageIcon::Error); }
 
@@ -225,13 +214,7 @@ void TMainForm::OpenProjectFile(const std::string& path)
         return;
     // Read whole before anything is shown: a file that fails halfway leaves the window
     // with the project it had, which Save would otherwise write over the file.
-    ProjectCollector read;
-    {
-        orbelin::CFile input(path, "rb");
-        input.OpenOrThrow("cannot open");
-        orbelin::ReadDataFile(input.get(), orbelin::ReaderVariant::Editor, read);
-    }
-    ShowProject(read.project);
+    ShowProject(orbelin::ReadProjectFile(path));
     CurrentFile = path;
     Saved = true;
 }

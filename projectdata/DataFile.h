@@ -37,6 +37,10 @@ public:
 // Tab entries after the MaxTabs-th are read as usual but passed on to nobody.
 void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver);
 
+// The whole project in a file, as the editor opens it (editor variant); nothing is given
+// back before the whole file has been read. Throws IoError naming the path.
+ProjectData ReadProjectFile(const std::string& path);
+
 // The value rewriter of the export: gets every CompFile, every non-empty IconFile and
 // every ButtonRun in writing order and returns the text to write, or asks to stop.
 enum class RewriteKind { Archive, Icon, Command };

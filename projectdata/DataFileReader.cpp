@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "CFile.h"
 #include "TextReader.h"
 
 namespace orbelin {
@@ -137,7 +138,30 @@ private:
     int buttonsAccepted_ = 0;
 };
 
+// What the editor's Open builds from a project file.
+class ProjectCollector : public DataFileReceiver {
+public:
+    void TakeTab(const ListType& tab) override { project.tabs.push_back(tab); }
+    void TakeButton(const ExtraButton& button) override { project.buttons.push_back(button); }
+    void TakeDefaultDir(const std::string& value) override { project.DefaultDir = value; }
+
+    ProjectData project;
+};
+
 } // namespace
+
+ProjectData ReadProjectFile(const std::string& path)
+{
+    CFile file(path, "rb");
+    file.OpenOrThrow("cannot open for reading");
+    ProjectCollector read;
+    try {
+        ReadDataFile(file.get(), ReaderVariant::Editor, read);
+    } catch (const IoError& e) {
+        throw IoError(e.code(), path, "cannot read");
+    }
+    return read.project;
+}
 
 void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver)
 {

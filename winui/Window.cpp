@@ -1,7 +1,6 @@
 #include "Window.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "Application.h"
 #include "Dpi.h"
@@ -13,12 +12,11 @@ namespace winui {
 
 namespace {
 
-// Never destroyed: the system may still destroy windows while the program exits.
-std::unordered_map<HWND, Window*>& Objects()
-{
-    static auto* objects = new std::unordered_map<HWND, Window*>;
-    return *objects;
-}
+// Each window of the layer carries its object as a window property.
+constexpr const char* ObjectProperty = "OrbelinWindow";
+
+void Attach(HWND hwnd, Window* window) { SetPropA(hwnd, ObjectProperty, window); }
+void Detach(HWND hwnd) { RemovePropA(hwnd, ObjectProperty); }
 
 // Children get ids of their own so that the dialog keyboard handling (Enter, default
 // button) can name them. Menu commands count from MenuIdBase (Menu.h), far above.
@@ -44,7 +42,7 @@ Window::~Window()
 {
     if (!hwnd_)
         return;
-    Objects().erase(hwnd_);
+    Detach(hwnd_);
     if (previousProc_)
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
     DestroyWindow(hwnd_);
@@ -57,11 +55,7 @@ HFONT Window::FontFor(const ControlArgs& args)
     return args.parent ? args.parent->FontHandle() : nullptr;
 }
 
-Window* Window::FromHandle(HWND hwnd)
-{
-    const auto found = Objects().find(hwnd);
-    return found == Objects().end() ? nullptr : found->second;
-}
+Window* Window::FromHandle(HWND hwnd) { return hwnd ? static_cast<Window*>(GetPropA(hwnd, ObjectProperty)) : nullptr; }
 
 std::string Window::Text() const
 {
@@ -185,7 +179,7 @@ void Window::Adopt(HWND hwnd, const ControlArgs& args)
 {
     hwnd_ = hwnd;
     font_ = FontFor(args);
-    Objects()[hwnd] = this;
+    Attach(hwnd, this);
     if (font_)
         Send(WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (args.parent) {
@@ -304,7 +298,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         if (window) {
             window->hwnd_ = hwnd;
-            Objects()[hwnd] = window;
+            Attach(hwnd, window);
         }
     }
     Window* window = Window::FromHandle(hwnd);
@@ -312,7 +306,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         const LRESULT result = window->CallDefault(message, wParam, lParam);
-        Objects().erase(hwnd);
+        Detach(hwnd);
         window->hwnd_ = nullptr;
         return result;
     }

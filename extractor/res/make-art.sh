@@ -3,8 +3,8 @@
 #   ../../about/res/logo.jpg  the About window's logo (both programs), 250 x 252, true colour:
 #                JPEG at quality 95 without chroma subsampling, so the lettering stays
 #                sharp (16 KB; as a bitmap, 190 KB)
-#   extract.ico  the program icon, and ../../editor/res/editor.ico the editor's: 256 pixels as a
-#                PNG (colours reduced to 32, so it packs to about 4 KB), 48/32/16 as 32-bit bitmaps
+#   extract.ico  the program icon, and ../../editor/res/editor.ico the editor's: 256, 48, 32 and
+#                16 pixels, each a PNG (about 10 KB in all)
 #   ../../examples/demo/disk.ico  the example project's tab icon, 32/16 pixels
 # The results are committed; run this again only to change them.
 set -euo pipefail
@@ -41,11 +41,25 @@ convert -size 250x252 gradient:'#1b2a5c'-'#2f7f8f' \
   -gravity south -annotate +0+14 'Orbelin' \
   -alpha off -strip -sampling-factor 4:4:4 -quality 95 ../../about/res/logo.jpg
 
-# An icon that Explorer shows sharp at every size. The 256 one is stored as PNG, and PNG
-# in an icon must be 8-bit RGBA; -quality 91 (zlib level 9, Sub filter) packs it smallest.
+# An icon that Explorer shows sharp at every size, every image stored as PNG (Windows reads
+# PNG icon images at every size since Vista; as a bitmap the 48-pixel image alone takes
+# 9 KB, read from the CD at every start). PNG in an icon must be 8-bit RGBA; -quality 91
+# (zlib level 9, Sub filter) packs it smallest; the 256 one has its colours reduced to 32.
 icon() { # $1 = the 256-pixel drawing, $2 = output
-  convert \( "$1" -depth 8 +dither -colors 32 \) \( "$1" -resize 48x48 \) \( "$1" -resize 32x32 \) \
-    \( "$1" -resize 16x16 \) -strip -quality 91 -define png:format=png32 "$2"
+  convert "$1" -depth 8 +dither -colors 32 -strip -quality 91 -define png:format=png32 "$work/256.png"
+  for size in 48 32 16; do
+    convert "$1" -resize ${size}x${size} -strip -quality 91 -define png:format=png32 "$work/$size.png"
+  done
+  python3 - "$2" "$work"/256.png "$work"/48.png "$work"/32.png "$work"/16.png <<'PACK'
+import struct, sys
+images = [open(path, "rb").read() for path in sys.argv[2:]]
+entries, data = b"", b""
+offset = 6 + 16 * len(images)
+for size, png in zip((256, 48, 32, 16), images):
+    entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(png), offset + len(data))
+    data += png
+open(sys.argv[1], "wb").write(struct.pack("<HHH", 0, 1, len(images)) + entries + data)
+PACK
 }
 icon "$work/disc.png" extract.ico
 mkdir -p ../../editor/res

@@ -339,7 +339,7 @@ TEST_P(ProgramIcon, MainIconIsTheFirstIconGroup)
     EXPECT_EQ(groups.front(), "MAINICON");
 }
 
-TEST_P(ProgramIcon, Holds16To256PixelImagesThe256OneAsPng)
+TEST_P(ProgramIcon, Holds16To256PixelImagesAsPng)
 {
     const auto [group, groupSize] = Resource("MAINICON", RT_GROUP_ICON);
     ASSERT_NE(group, nullptr);
@@ -360,22 +360,15 @@ TEST_P(ProgramIcon, Holds16To256PixelImagesThe256OneAsPng)
         ASSERT_EQ(imageSize, entry.bytes);
         ASSERT_GE(imageSize, 40u);
 
-        const bool png = std::string(reinterpret_cast<const char*>(image), 8) == "\x89PNG\r\n\x1a\n";
-        if (size == 256) {
-            ASSERT_TRUE(png) << "a 256-pixel bitmap costs 256 KB";
-            // IHDR: width, height, bit depth, colour type; icons take 8-bit RGBA only.
-            EXPECT_EQ(BigEndian32(image + 16), 256u);
-            EXPECT_EQ(BigEndian32(image + 20), 256u);
-            EXPECT_EQ(image[24], 8);
-            EXPECT_EQ(image[25], 6);
-            EXPECT_LE(imageSize, PngBudget);
-        } else {
-            // Older systems and small sizes take bitmaps: a header, then the image twice as high with its mask.
-            ASSERT_FALSE(png);
-            const auto& bitmap = *reinterpret_cast<const BITMAPINFOHEADER*>(image);
-            EXPECT_EQ(bitmap.biWidth, size);
-            EXPECT_EQ(bitmap.biHeight, 2 * size);
-        }
+        // Every image a PNG: Windows reads them at every size since Vista, and the program is
+        // read from a CD at every start (a 48-pixel bitmap alone takes 9 KB).
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(image), 8), "\x89PNG\r\n\x1a\n");
+        // IHDR: width, height, bit depth, colour type; icons take 8-bit RGBA only.
+        EXPECT_EQ(BigEndian32(image + 16), static_cast<std::uint32_t>(size));
+        EXPECT_EQ(BigEndian32(image + 20), static_cast<std::uint32_t>(size));
+        EXPECT_EQ(image[24], 8);
+        EXPECT_EQ(image[25], 6);
+        EXPECT_LE(imageSize, PngBudget);
         HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image), imageSize, TRUE, 0x00030000, size, size, 0);
         EXPECT_NE(icon, nullptr) << "the system cannot read the image";
         if (icon)

@@ -1,6 +1,6 @@
 #pragma once
 // `orbelin export`: the CD layout the editor's Export writes, from a project file.
-#include <ostream>
+#include <cstdio>
 #include <string>
 
 struct ExportRequest {
@@ -13,4 +13,4 @@ struct ExportRequest {
 // Prints the layout's files on out and every warning and failure on err; returns the exit
 // status. Throws InputError when nothing could start and orbelin::IoError when a file cannot
 // be read or written (what the export wrote until then stays).
-int ExportProject(const ExportRequest& request, std::ostream& out, std::ostream& err);
+int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err);

@@ -107,7 +107,7 @@ private:
 
 } // namespace
 
-void ShowDataFile(const std::string& path, ReaderVariant variant, bool asJson, std::ostream& out)
+std::string ShowDataFile(const std::string& path, ReaderVariant variant, bool asJson)
 {
     CFile file(path, "rb");
     file.OpenOrThrow("cannot open for reading");
@@ -118,9 +118,7 @@ void ShowDataFile(const std::string& path, ReaderVariant variant, bool asJson, s
         throw IoError(e.code(), path, "cannot read");
     }
     if (asJson)
-        out << receiver.JsonDocument().dump(-1, ' ', true) << "\n";
-    else
-        out << path << " as the " << (variant == ReaderVariant::Extractor ? "extractor" : "editor")
-            << " reads it:\n"
-            << receiver.PlainText(variant);
+        return receiver.JsonDocument().dump(-1, ' ', true) + "\n";
+    return path + " as the " + (variant == ReaderVariant::Extractor ? "extractor" : "editor") + " reads it:\n" +
+           receiver.PlainText(variant);
 }

@@ -1,12 +1,12 @@
 // orbelin: a command-line tool for people who write data files by hand or script CD builds.
-#include <iostream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DataFile.h"
 #include "ExportCommand.h"
 #include "IoError.h"
+#include "Output.h"
 #include "ProjectJson.h"
 #include "ShowCommand.h"
 #include "Stamp.h"
@@ -66,6 +66,16 @@ at a path outside CDROOT, or files missing from the layout), 2 wrong usage.
 
 using Args = std::vector<std::string>;
 
+std::string ReadAll(std::FILE* stream)
+{
+    std::string text;
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        text.append(buffer, count);
+    return text;
+}
+
 void ExpectOperands(const Args& operands, std::size_t count, const std::string& command)
 {
     if (operands.size() != count)
@@ -92,14 +102,14 @@ int Show(const Args& args)
         }
     }
     ExpectOperands(operands, 1, "show");
-    ShowDataFile(operands[0], variant, asJson, std::cout);
+    Print(stdout, ShowDataFile(operands[0], variant, asJson));
     return 0;
 }
 
 int Checksum(const Args& args)
 {
     ExpectOperands(args, 1, "checksum");
-    std::cout << CalcDataFileChecksum(args[0]) << "\n";
+    Print(stdout, std::to_string(CalcDataFileChecksum(args[0])) + "\n");
     return 0;
 }
 
@@ -107,7 +117,7 @@ int Stamp(const Args& args)
 {
     if (!args.empty() && args[0] == "--show") {
         ExpectOperands(Args(args.begin() + 1, args.end()), 1, "stamp --show");
-        std::cout << ReadStampFromFile(args[1]) << "\n";
+        Print(stdout, std::to_string(ReadStampFromFile(args[1])) + "\n");
         return 0;
     }
     ExpectOperands(args, 2, "stamp");
@@ -118,7 +128,7 @@ int Stamp(const Args& args)
 int Write(const Args& args)
 {
     ExpectOperands(args, 1, "write");
-    const std::string json((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    const std::string json = ReadAll(stdin);
     ProjectData project;
     try {
         project = ProjectFromJson(json);
@@ -152,7 +162,7 @@ int Export(const Args& args)
     request.cdRoot = operands[1];
     if (request.cdRoot.empty())
         throw UsageError("export takes a CD root folder, not an empty text");
-    return ExportProject(request, std::cout, std::cerr);
+    return ExportProject(request, stdout, stderr);
 }
 
 int Run(const Args& args)
@@ -162,7 +172,7 @@ int Run(const Args& args)
     const std::string& command = args[0];
     const Args rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << HelpText;
+        Print(stdout, HelpText);
         return 0;
     }
     if (command == "show")
@@ -185,13 +195,13 @@ int main(int argc, char** argv)
     try {
         return Run(Args(argv + 1, argv + argc));
     } catch (const UsageError& e) {
-        std::cerr << "orbelin: " << e.what() << " (orbelin --help shows the usage)\n";
+        Print(stderr, std::string("orbelin: ") + e.what() + " (orbelin --help shows the usage)\n");
         return 2;
     } catch (const InputError& e) {
-        std::cerr << "orbelin: " << e.what() << "\n";
+        Print(stderr, std::string("orbelin: ") + e.what() + "\n");
         return 1;
     } catch (const IoError& e) {
-        std::cerr << "orbelin: " << e.what() << "\n";
+        Print(stderr, std::string("orbelin: ") + e.what() + "\n");
         return 1;
     }
 }
