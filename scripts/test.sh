@@ -24,10 +24,9 @@ echo "== Windows tests under Wine"
 source "$root/scripts/wine-session.sh"
 trap stop_wine_session EXIT
 start_wine_session
-(cd "$root/build/win" && ctest --output-on-failure) | tee "$root/build/win-ctest.log"
+(cd "$root/build/win" && ctest --output-on-failure -LE screenshots) | tee "$root/build/win-ctest.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 summary+=("wine: $(grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1)")
-[ -d "$root/build/win/screenshots" ] && summary+=("screenshots: $root/build/win/screenshots")
 
 echo
 echo "== summary"

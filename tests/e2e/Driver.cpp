@@ -492,8 +492,17 @@ void SetTextOf(HWND window, const std::string& text)
 
 void PressKeys(HWND window, std::initializer_list<WORD> keys)
 {
-    SetForegroundWindow(window);
-    WaitUntil([&] { return GetForegroundWindow() == window; }, 2000);
+    // Keys go to the focus of the active window: wait until the window's thread has
+    // activated it and given a control the focus.
+    const HWND root = GetAncestor(window, GA_ROOT);
+    SetForegroundWindow(root);
+    WaitUntil([&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetForegroundWindow() == root &&
+               GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) && info.hwndActive == root &&
+               info.hwndFocus != nullptr;
+    });
     std::vector<INPUT> inputs;
     for (WORD key : keys) {
         INPUT input{};

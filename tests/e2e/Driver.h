@@ -100,9 +100,9 @@ std::string ComboBoxSelection(HWND comboBox);
 void SetTextOf(HWND window, const std::string& text);
 
 // Presses the keys together on the real keyboard, in order, and lets go in reverse order,
-// after bringing the window to the front: what reaches the program is what a user's key
-// presses give (shortcuts included, which ask the state of Ctrl). Does not wait for what
-// the keys cause.
+// after bringing the window's top-level window to the front: what reaches the program is
+// what a user's key presses give (shortcuts included, which ask the state of Ctrl), at the
+// control that has the focus there. Does not wait for what the keys cause.
 void PressKeys(HWND window, std::initializer_list<WORD> keys);
 
 // The system's open or save dialog of another process (a "#32770" with a file name field).
