@@ -5,11 +5,7 @@
 
 namespace winui {
 
-void ListBox::Create(const ControlArgs& args, std::function<void()> onChange)
-{
-    this->onChange = std::move(onChange);
-    CreateList(args, 0);
-}
+void ListBox::Create(const ControlArgs& args) { CreateList(args, 0); }
 
 void ListBox::CreateList(const ControlArgs& args, DWORD extraStyle)
 {
@@ -55,8 +51,6 @@ void ListBox::Select(int index) { Send(LB_SETCURSEL, static_cast<WPARAM>(index))
 
 void ListBox::OnCommand(int code)
 {
-    if (code == LBN_SELCHANGE && onChange)
-        RunHandler(onChange);
     if (code == LBN_DBLCLK && onDoubleClick)
         RunHandler(onDoubleClick);
 }

@@ -9,7 +9,7 @@ namespace winui {
 
 class ListBox : public Window {
 public:
-    void Create(const ControlArgs& args, std::function<void()> onChange = {});
+    void Create(const ControlArgs& args);
     void SetItemHeight(int height);
 
     int Count() const;
@@ -25,7 +25,6 @@ public:
     int SelectedIndex() const; // -1: none
     void Select(int index);    // -1: none
 
-    std::function<void()> onChange;      // the user selected another item
     std::function<void()> onDoubleClick;
 
 protected:
