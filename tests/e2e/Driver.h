@@ -92,6 +92,11 @@ bool SelectListItem(HWND listBox, int index, DWORD timeoutMs = DefaultTimeoutMs)
 void PostDoubleClick(HWND listBox, int index);
 // Presses a key on the control as the keyboard would, without waiting.
 void PostKey(HWND control, WPARAM virtualKey);
+// Presses keys on the keyboard of the X display, one after the other, as a user does: they
+// reach the window that has the focus through the X server and Wine's keyboard driver.
+// Keys are named as xdotool names them ("Tab", "shift+Tab", "ctrl+Tab", "Left", "Return").
+// Returns once all are pressed and released; throws when xdotool cannot press them.
+void PressKeys(const std::string& keys, DWORD timeoutMs = DefaultTimeoutMs);
 std::vector<std::string> ComboBoxItems(HWND comboBox);
 std::string ComboBoxSelection(HWND comboBox);
 
