@@ -24,14 +24,21 @@ echo "== Windows tests under Wine"
 source "$root/scripts/wine-session.sh"
 trap stop_wine_session EXIT
 start_wine_session
-(cd "$root/build/win" && ctest --output-on-failure -LE screenshots) | tee "$root/build/win-ctest.log"
+(cd "$root/build/win" && ctest --output-on-failure -LE 'high_dpi|screenshots') | tee "$root/build/win-ctest.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 summary+=("wine: $(grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1)")
+
+echo "== Windows tests under Wine with the screen at 144 DPI"
+switch_to_144dpi_prefix
+(cd "$root/build/win" && ctest --output-on-failure -L high_dpi) | tee "$root/build/win-144dpi-ctest.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+summary+=("wine at 144 DPI: $(grep -E 'tests passed|tests failed' "$root/build/win-144dpi-ctest.log" | tail -n 1)")
 
 echo
 echo "== summary"
 printf '%s\n' "${summary[@]}"
-# The closing lines of both runners, last, for whoever reads only the end.
+# The closing lines of the runners, last, for whoever reads only the end.
 grep -E 'tests passed|tests failed' "$root/build/native-ctest.log" | tail -n 1
 grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1
+grep -E 'tests passed|tests failed' "$root/build/win-144dpi-ctest.log" | tail -n 1
 exit $status

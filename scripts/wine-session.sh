@@ -1,5 +1,6 @@
 # Sourced by the scripts that run Windows programs: starts an Xvfb of our own on a
-# free display and prepares the Wine prefix build/wineprefix once. The caller's
+# free display and prepares the Wine prefix build/wineprefix once; switch_to_144dpi_prefix
+# moves the session to build/wineprefix-144dpi, whose screen has 144 DPI. The caller's
 # EXIT trap must call stop_wine_session.
 root=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 
@@ -25,12 +26,24 @@ start_wine_session() {
   prepare_wine_prefix
 }
 
+# Wine reads the screen's DPI when it starts: the high-DPI tests need a prefix of their own,
+# entered after the first one's server has ended.
+switch_to_144dpi_prefix() {
+  wineserver -k >/dev/null 2>&1 || true
+  export WINEPREFIX="$root/build/wineprefix-144dpi"
+  prepare_wine_prefix 144
+}
+
+# The optional argument is the screen's DPI, set once when the prefix is made (96 if none).
 prepare_wine_prefix() {
   if [ ! -f "$WINEPREFIX/.orbelin-ready" ]; then
     rm -rf "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
     # Without a window manager Wine waits ~2 s whenever a captioned window hides.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    if [ -n "${1:-}" ]; then
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    fi
     wineserver -w
     touch "$WINEPREFIX/.orbelin-ready"
   fi

@@ -82,6 +82,20 @@ void CollectStops(const Window& container, std::vector<Window*>& stops)
     }
 }
 
+// The stop that holds the focus: the focused window, or the nearest of its parents that is
+// a stop (a combo box holds its edit field). The controls on a tab strip's page are stops of
+// their own, so they are found before the strip.
+Window* StopHolding(const std::vector<Window*>& stops, HWND focus)
+{
+    for (HWND window = focus; window; window = GetParent(window)) {
+        const auto found = std::find_if(stops.begin(), stops.end(),
+                                        [window](const Window* stop) { return stop->Handle() == window; });
+        if (found != stops.end())
+            return *found;
+    }
+    return nullptr;
+}
+
 bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
 } // namespace
@@ -160,11 +174,7 @@ void Form::MoveFocus(bool forward)
     const std::vector<Window*> stops = TabStops();
     if (stops.empty())
         return;
-    // The focus may be inside a stop (the edit field of a combo box).
-    const HWND focus = GetFocus();
-    const auto current = std::find_if(stops.begin(), stops.end(), [focus](const Window* stop) {
-        return stop->Handle() == focus || IsChild(stop->Handle(), focus);
-    });
+    const auto current = std::find(stops.begin(), stops.end(), StopHolding(stops, GetFocus()));
     std::size_t next = 0;
     if (current == stops.end())
         next = forward ? 0 : stops.size() - 1;
@@ -189,10 +199,7 @@ bool Form::SwitchPage(bool forward)
 void Form::RestoreFocus()
 {
     const auto stops = TabStops();
-    const bool savedIsStop = std::any_of(stops.begin(), stops.end(), [this](const Window* stop) {
-        return stop->Handle() == savedFocus_ || IsChild(stop->Handle(), savedFocus_);
-    });
-    if (savedIsStop)
+    if (StopHolding(stops, savedFocus_))
         SetFocus(savedFocus_);
     else if (!stops.empty())
         FocusStop(*stops.front());

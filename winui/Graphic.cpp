@@ -26,7 +26,10 @@ public:
         GetObjectA(bitmap_, sizeof info, &info);
         const HDC source = CreateCompatibleDC(dc);
         const HGDIOBJ previous = SelectObject(source, bitmap_);
-        SetStretchBltMode(dc, COLORONCOLOR);
+        // Smooth when the box is not the picture's size, as on a high-DPI screen; halftoning
+        // wants the brush origin set after it is chosen.
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
         StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source, 0, 0, info.bmWidth,
                    info.bmHeight, SRCCOPY);
         SelectObject(source, previous);

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
@@ -429,6 +430,71 @@ void PostKey(HWND control, WPARAM virtualKey)
     PostMessageA(control, WM_KEYUP, virtualKey, 1 | 0xC0000000);
 }
 
+namespace {
+
+// Wine's own translation between its drive paths and the host's file names.
+std::string HostPath(const std::string& windowsPath)
+{
+    using ToHost = char*(CDECL*)(const WCHAR*);
+    const auto toHost = reinterpret_cast<ToHost>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    if (!toHost)
+        throw std::runtime_error("key presses through the X display need Wine");
+    const int length = MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), length);
+    char* host = toHost(wide.c_str());
+    if (!host)
+        throw std::runtime_error("no host path for " + windowsPath);
+    const std::string path = host;
+    HeapFree(GetProcessHeap(), 0, host);
+    return path;
+}
+
+std::string TemporaryFileName()
+{
+    char folder[MAX_PATH];
+    char file[MAX_PATH];
+    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "key", 0, file))
+        throw std::runtime_error("cannot name a temporary file");
+    DeleteFileA(file);
+    return file;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// Wine starts a host program without a process handle to wait on, so the shell that runs
+// xdotool writes its exit status into a file, which is awaited instead.
+void PressKeys(const std::string& keys, DWORD timeoutMs)
+{
+    const std::string statusFile = TemporaryFileName();
+    const std::string command = "/bin/sh -c \"xdotool key " + keys + "; echo $? >'" + HostPath(statusFile) + "'\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    std::string line = command;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        throw std::runtime_error("cannot start " + command + " (error " + std::to_string(GetLastError()) + ")");
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    std::string status;
+    const bool ended = WaitUntil(
+        [&] {
+            status = FileText(statusFile);
+            return !status.empty() && status.back() == '\n';
+        },
+        timeoutMs);
+    DeleteFileA(statusFile.c_str());
+    if (!ended || status != "0\n")
+        throw std::runtime_error("xdotool key " + keys + (ended ? " failed" : " did not end in time"));
+}
+
 std::string ComboBoxSelection(HWND comboBox)
 {
     const LRESULT selected = Send(comboBox, CB_GETCURSEL);
@@ -490,10 +556,8 @@ void SetTextOf(HWND window, const std::string& text)
     Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void PressKeys(HWND window, std::initializer_list<WORD> keys)
+void PressKeysIn(HWND window, const std::string& keys)
 {
-    // Keys go to the focus of the active window: wait until the window's thread has
-    // activated it and given a control the focus.
     const HWND root = GetAncestor(window, GA_ROOT);
     SetForegroundWindow(root);
     WaitUntil([&] {
@@ -503,21 +567,7 @@ void PressKeys(HWND window, std::initializer_list<WORD> keys)
                GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) && info.hwndActive == root &&
                info.hwndFocus != nullptr;
     });
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    PressKeys(keys);
 }
 
 HWND WaitFileDialog(DWORD processId, DWORD timeoutMs) { return WaitDialogWindow(processId, true, timeoutMs); }

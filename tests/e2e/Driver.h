@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -93,17 +92,20 @@ bool SelectListItem(HWND listBox, int index, DWORD timeoutMs = DefaultTimeoutMs)
 void PostDoubleClick(HWND listBox, int index);
 // Presses a key on the control as the keyboard would, without waiting.
 void PostKey(HWND control, WPARAM virtualKey);
+// Presses keys on the keyboard of the X display, one after the other, as a user does: they
+// reach the window that has the focus through the X server and Wine's keyboard driver.
+// Keys are named as xdotool names them ("Tab", "shift+Tab", "ctrl+Tab", "Left", "Return").
+// Returns once all are pressed and released; throws when xdotool cannot press them.
+void PressKeys(const std::string& keys, DWORD timeoutMs = DefaultTimeoutMs);
 std::vector<std::string> ComboBoxItems(HWND comboBox);
 std::string ComboBoxSelection(HWND comboBox);
 
 // Sets the text of an edit field as typing would (the field reports the change).
 void SetTextOf(HWND window, const std::string& text);
 
-// Presses the keys together on the real keyboard, in order, and lets go in reverse order,
-// after bringing the window's top-level window to the front: what reaches the program is
-// what a user's key presses give (shortcuts included, which ask the state of Ctrl), at the
-// control that has the focus there. Does not wait for what the keys cause.
-void PressKeys(HWND window, std::initializer_list<WORD> keys);
+// Brings the window's top-level window to the front, waits until its program has given the
+// focus to one of its controls, then presses the keys there as PressKeys does.
+void PressKeysIn(HWND window, const std::string& keys);
 
 // The system's open or save dialog of another process (a "#32770" with a file name field).
 HWND WaitFileDialog(DWORD processId, DWORD timeoutMs = DefaultTimeoutMs);

@@ -132,7 +132,7 @@ TEST_F(EditorDialogs, AddTagShowsItsControlsAndAppendsANamedTab)
 
     // Enter presses OK: a new last tab, not selected, with every other field empty.
     SetTextOf(ChildAt(form, "Edit", {8, 48}), "New tab");
-    PressKeys(form, {VK_RETURN});
+    PressKeysIn(form, "Return");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(form); }));
     EXPECT_EQ(Tabs(window), (std::vector<std::string>{"Game1", "Tools", "Odd", "New tab"}));
     EXPECT_EQ(SendMessageA(window.tabList, LB_GETCURSEL, 0, 0), LB_ERR);
@@ -205,7 +205,7 @@ TEST_F(EditorDialogs, CreateExtraButtonShowsItsControlsAndAppendsAButton)
     EXPECT_TRUE(IsWindowVisible(form));
 
     SetTextOf(ChildAt(form, "Edit", {8, 32}), "Web site");
-    PressKeys(form, {VK_RETURN});
+    PressKeysIn(form, "Return");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(form); }));
     orbelin::ProjectData expected = Project;
     expected.buttons.push_back(Button("Web site", ""));
@@ -256,7 +256,7 @@ TEST_F(EditorDialogs, EditButtonShowsTheSelectedButtonAndOKStoresIt)
 
     // Enter does not press OK in this window.
     SetTextOf(edit.buttonName, "Install");
-    PressKeys(edit.buttonName, {VK_RETURN});
+    PressKeysIn(edit.buttonName, "Return");
     ExpectNoBox();
     EXPECT_TRUE(IsWindowVisible(edit.form));
     EXPECT_EQ(Buttons(window), (std::vector<std::string>{"Read me", "Setup"}));
@@ -387,7 +387,7 @@ TEST_F(EditorDialogs, EditTabStoresWhatWasChanged)
     SendMessageA(edit.compType, CB_SETCURSEL, 1, 0);
     SetTextOf(edit.newDir, "Utils");
     SetTextOf(edit.compFile, "D:\\tools.ace");
-    PressKeys(edit.tabName, {VK_RETURN}); // Enter presses OK here
+    PressKeysIn(edit.tabName, "Return"); // Enter presses OK here
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit.form); }));
     EXPECT_EQ(Tabs(window), (std::vector<std::string>{"Game1", "Utilities 2", "Odd"}));
     EXPECT_EQ(SendMessageA(window.tabList, LB_GETCURSEL, 0, 0), LB_ERR) << "the new name is not selected";

@@ -377,22 +377,19 @@ TEST_F(EditorMainWindow, MenuCommandsAnswerTheirAccessKeys)
 {
     const std::string file = PlaceProject("project.obq", Sample);
     const EditorWindow window = StartAndShow();
-    PressKeys(window.form, {VK_MENU, 'F'});
-    PressKeys(window.form, {'O'});
+    PressKeysIn(window.form, "alt+f o");
     Choose(file);
     ASSERT_TRUE(WaitUntil([&] { return Tabs(window).size() == 3; }));
-    PressKeys(window.form, {VK_MENU, 'H'});
-    PressKeys(window.form, {'A'});
+    PressKeysIn(window.form, "alt+h a");
     EXPECT_TRUE(WaitTopWindow(Id(), "TAboutForm"));
-    PressKeys(window.form, {VK_MENU, 'F'});
-    PressKeys(window.form, {'X'});
+    PressKeysIn(window.form, "alt+f x");
     ExpectEnded();
 }
 
 TEST_F(EditorMainWindow, ExportShortcutShowsTheExportWindow)
 {
     const EditorWindow window = StartAndShow();
-    PressKeys(window.form, {VK_CONTROL, 'E'});
+    PressKeysIn(window.form, "ctrl+e");
     const HWND exportForm = WaitTopWindow(Id(), "TExportForm");
     ASSERT_TRUE(exportForm);
     EXPECT_EQ(TextOf(exportForm), "Export extractor");

@@ -78,10 +78,10 @@ protected:
     void ExpectProjectFile(const std::string& path, const orbelin::ProjectData& project);
 
     // Menu commands, pressed as their shortcut keys.
-    void PressNew(const EditorWindow& window) { PressKeys(window.form, {VK_CONTROL, 'N'}); }
-    void PressOpen(const EditorWindow& window) { PressKeys(window.form, {VK_CONTROL, 'O'}); }
-    void PressSave(const EditorWindow& window) { PressKeys(window.form, {VK_F2}); }
-    void PressSaveAs(const EditorWindow& window) { PressKeys(window.form, {VK_CONTROL, VK_F2}); }
+    void PressNew(const EditorWindow& window) { PressKeysIn(window.form, "ctrl+n"); }
+    void PressOpen(const EditorWindow& window) { PressKeysIn(window.form, "ctrl+o"); }
+    void PressSave(const EditorWindow& window) { PressKeysIn(window.form, "F2"); }
+    void PressSaveAs(const EditorWindow& window) { PressKeysIn(window.form, "ctrl+F2"); }
     // Answers the file dialog the command opened with the path.
     void Choose(const std::string& path);
     void CancelDialog();

@@ -99,10 +99,9 @@ TEST_F(EditorPictures, MainWindowMenuAndDialogs)
     Save(window.form, "editor-main");
 
     // The File menu with Export highlighted, and its hint beside it.
-    PressKeys(window.form, {VK_MENU, 'F'});
+    PressKeysIn(window.form, "alt+f");
     ASSERT_TRUE(WaitTopWindow(Id(), "#32768"));
-    for (int n = 0; n < 4; ++n)
-        PressKeys(window.form, {VK_DOWN});
+    PressKeys("Down Down Down Down");
     const HWND hint = WaitTopWindow(Id(), "tooltips_class32");
     RECT shown;
     GetWindowRect(window.form, &shown);
@@ -113,8 +112,7 @@ TEST_F(EditorPictures, MainWindowMenuAndDialogs)
     }
     InflateRect(&shown, 2, 2);
     SaveRect(shown, "editor-menu");
-    PressKeys(window.form, {VK_ESCAPE});
-    PressKeys(window.form, {VK_ESCAPE});
+    PressKeys("Escape Escape");
 
     ASSERT_TRUE(Click(window.addTab));
     const HWND addTag = Shown("TTabAddForm");
@@ -139,7 +137,7 @@ TEST_F(EditorPictures, MainWindowMenuAndDialogs)
     Save(createButton, "editor-create-button");
     ASSERT_TRUE(Click(ChildAt(createButton, "Button", {192, 64})));
 
-    PressKeys(window.form, {VK_CONTROL, 'E'});
+    PressKeysIn(window.form, "ctrl+e");
     const HWND exportForm = Shown("TExportForm");
     Save(exportForm, "editor-export");
     PostClose(exportForm);
