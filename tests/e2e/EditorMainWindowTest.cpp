@@ -386,6 +386,42 @@ TEST_F(EditorMainWindow, MenuCommandsAnswerTheirAccessKeys)
     ExpectEnded();
 }
 
+TEST_F(EditorMainWindow, TheExportCommandShowsItsHintWhileHighlighted)
+{
+    const EditorWindow window = StartAndShow();
+    PressKeysIn(window.form, "alt+f");
+    ASSERT_TRUE(WaitTopWindow(Id(), "#32768")) << "no open menu";
+    PressKeys("Down Down Down Down"); // New, Open, Save, Save as, Export
+    const HWND hint = WaitTopWindow(Id(), "tooltips_class32");
+    ASSERT_TRUE(hint) << "no hint";
+    EXPECT_EQ(TextOf(hint), "Click here to export the extractor for using in a CD");
+    PressKeys("Up"); // Save as has no hint
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hint); }));
+    PressKeys("Escape Escape");
+    CloseWithoutQuestion(window);
+}
+
+TEST_F(EditorMainWindow, AboutShowsTheEditorsAboutWindow)
+{
+    const EditorWindow window = StartAndShow();
+    ASSERT_TRUE(Click(window.about));
+    const HWND about = WaitTopWindow(Id(), "TAboutForm");
+    ASSERT_TRUE(about);
+    EXPECT_EQ(TextOf(about), "About Orbelin");
+    EXPECT_EQ(ClientSize(about).cx, 491);
+    EXPECT_EQ(ClientSize(about).cy, 325);
+    EXPECT_TRUE(ChildAt(about, "Static", {48, 192})) << "the postal code stands at 48 in the editor";
+    const HWND memo = ChildAt(about, "Edit", {8, 32});
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(TextOf(memo),
+              "Orbelin is a utility to make \r\nit easy to exctract archives on a CD\r\n"
+              "by makeing a data information before \r\nrecording it. Then everybody will be able \r\n"
+              "to easily extract the CD.\r\n\r\nRelease date: October 6th 2000")
+        << "the editor's memo ends after the release date";
+    PressKeysIn(window.form, "alt+h a"); // the menu's About brings the same window forward
+    EXPECT_EQ(TopWindows(Id(), "TAboutForm").size(), 1u);
+}
+
 TEST_F(EditorMainWindow, ExportShortcutShowsTheExportWindow)
 {
     const EditorWindow window = StartAndShow();
