@@ -264,9 +264,15 @@ void TMainForm::DefaultDirChange() { Saved = false; }
 
 // --- Tabs and extra buttons ------------------------------------------------------------
 
+// A move that moves nothing (the first entry up, the last down, none selected) changes
+// nothing; one that exchanges two different entries is a change to save.
 template <class Entry>
-void TMainForm::Exchange(winui::ListBox& list, std::vector<Entry>& entries, int from, int to)
+void TMainForm::MoveSelected(winui::ListBox& list, std::vector<Entry>& entries, int step)
 {
+    const int from = list.SelectedIndex();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= list.Count())
+        return;
     auto& moved = entries.at(static_cast<std::size_t>(from));
     auto& other = entries.at(static_cast<std::size_t>(to));
     if (moved != other)
@@ -274,6 +280,17 @@ void TMainForm::Exchange(winui::ListBox& list, std::vector<Entry>& entries, int 
     std::swap(moved, other);
     list.Exchange(from, to);
     list.Select(to);
+}
+
+template <class Entry>
+void TMainForm::DeleteSelected(winui::ListBox& list, std::vector<Entry>& entries)
+{
+    const int selected = list.SelectedIndex();
+    if (selected < 0)
+        return;
+    list.Delete(selected);
+    entries.erase(entries.begin() + selected);
+    Saved = false;
 }
 
 void TMainForm::AddTabClick()
@@ -291,29 +308,11 @@ void TMainForm::TabEditClick()
         FindForm<TTabEditForm>().Show();
 }
 
-void TMainForm::Delete()
-{
-    const int selected = TabList.SelectedIndex();
-    if (selected < 0)
-        return;
-    TabList.Delete(selected);
-    tabs_.erase(tabs_.begin() + selected);
-    Saved = false;
-}
+void TMainForm::Delete() { DeleteSelected(TabList, tabs_); }
 
-void TMainForm::TabMoveupClick()
-{
-    const int selected = TabList.SelectedIndex();
-    if (selected >= 1)
-        Exchange(TabList, tabs_, selected, selected - 1);
-}
+void TMainForm::TabMoveupClick() { MoveSelected(TabList, tabs_, -1); }
 
-void TMainForm::TabMovedownClick()
-{
-    const int selected = TabList.SelectedIndex();
-    if (selected >= 0 && selected <= TabList.Count() - 2)
-        Exchange(TabList, tabs_, selected, selected + 1);
-}
+void TMainForm::TabMovedownClick() { MoveSelected(TabList, tabs_, +1); }
 
 void TMainForm::ButtonAddClick()
 {
@@ -334,29 +333,11 @@ void TMainForm::ButtonEditClick()
         FindForm<TEditButtonForm>().Show();
 }
 
-void TMainForm::ButtonDeleteClick()
-{
-    const int selected = ButtonsList.SelectedIndex();
-    if (selected < 0)
-        return;
-    ButtonsList.Delete(selected);
-    buttons_.erase(buttons_.begin() + selected);
-    Saved = false;
-}
+void TMainForm::ButtonDeleteClick() { DeleteSelected(ButtonsList, buttons_); }
 
-void TMainForm::ButtonMoveUpClick()
-{
-    const int selected = ButtonsList.SelectedIndex();
-    if (selected >= 1)
-        Exchange(ButtonsList, buttons_, selected, selected - 1);
-}
+void TMainForm::ButtonMoveUpClick() { MoveSelected(ButtonsList, buttons_, -1); }
 
-void TMainForm::ButtonMoveDownClick()
-{
-    const int selected = ButtonsList.SelectedIndex();
-    if (selected >= 0 && selected <= ButtonsList.Count() - 2)
-        Exchange(ButtonsList, buttons_, selected, selected + 1);
-}
+void TMainForm::ButtonMoveDownClick() { MoveSelected(ButtonsList, buttons_, +1); }
 
 // --- Test run --------------------------------------------------------------------------
 

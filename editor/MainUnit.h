@@ -69,7 +69,9 @@ private:
     void WriteProjectFile(const std::string& path);
     void ShowProject(const orbelin::ProjectData& project);
     template <class Entry>
-    void Exchange(winui::ListBox& list, std::vector<Entry>& entries, int from, int to);
+    void MoveSelected(winui::ListBox& list, std::vector<Entry>& entries, int step);
+    template <class Entry>
+    void DeleteSelected(winui::ListBox& list, std::vector<Entry>& entries);
 
     winui::GroupBox TabGroup;
     winui::Button AddTab;
