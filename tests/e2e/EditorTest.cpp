@@ -29,6 +29,7 @@ const ExpectedBox OverwriteQuestion{"Error", "This file already exist\n\rDo you 
                                     BoxIcon::Error, {IDYES, IDNO}};
 const ExpectedBox NothingToEdit{"Error", "You got nothing to edit", BoxIcon::Error, {IDOK}};
 const ExpectedBox NoMoreRoom{"Error", "No more room", BoxIcon::Error, {IDOK}};
+const ExpectedBox ExtractExeNotFound{"Fatal Error", "EXTRACT.EXE not found!", BoxIcon::Error, {IDOK}};
 
 ExpectedBox ErrorBox(const std::string& text) { return {"Extract Editor", text, BoxIcon::Error, {IDOK}}; }
 
@@ -117,6 +118,22 @@ void EditorTest::ExpectNoBox()
 void EditorTest::ExpectProjectFile(const std::string& path, const orbelin::ProjectData& project)
 {
     EXPECT_EQ(ReadWholeFile(path), orbelin::DataFileText(project)) << path;
+}
+
+ExportWindow EditorTest::ShowExport(const EditorWindow& window)
+{
+    PressKeys(window.form, {VK_CONTROL, 'E'});
+    ExportWindow shown;
+    shown.form = WaitTopWindow(Id(), "TExportForm");
+    if (!shown.form)
+        throw std::runtime_error("Ctrl+E shows no Export window");
+    shown.exportButton = ButtonIn(shown.form, {264, 16}, "Export");
+    shown.test = ButtonIn(shown.form, {264, 48}, "Test");
+    shown.cancel = ButtonIn(shown.form, {264, 80}, "Cancel");
+    shown.groupBox = ButtonIn(shown.form, {8, 8}, "GroupBox1");
+    shown.cdRoot = Expect(ChildAt(shown.groupBox, "ListBox", {8, 48}), "CDRoot", shown.groupBox);
+    shown.drive = Expect(ChildAt(shown.groupBox, "ComboBox", {8, 24}), "Drive", shown.groupBox);
+    return shown;
 }
 
 void EditorTest::Choose(const std::string& path)

@@ -38,6 +38,17 @@ struct EditorWindow {
     HWND test = nullptr;
 };
 
+// The Export extractor window's controls.
+struct ExportWindow {
+    HWND form = nullptr;
+    HWND exportButton = nullptr;
+    HWND test = nullptr;
+    HWND cancel = nullptr;
+    HWND groupBox = nullptr;
+    HWND cdRoot = nullptr;
+    HWND drive = nullptr;
+};
+
 // A message box as the editor must show it.
 struct ExpectedBox {
     std::string caption;
@@ -51,6 +62,8 @@ extern const ExpectedBox SavePrompt;
 extern const ExpectedBox OverwriteQuestion;
 extern const ExpectedBox NothingToEdit;
 extern const ExpectedBox NoMoreRoom;
+// Test and Export without extract.exe beside the editor.
+extern const ExpectedBox ExtractExeNotFound;
 // The program-wide error box with this text.
 ExpectedBox ErrorBox(const std::string& text);
 
@@ -82,6 +95,8 @@ protected:
     void PressOpen(const EditorWindow& window) { PressKeys(window.form, {VK_CONTROL, 'O'}); }
     void PressSave(const EditorWindow& window) { PressKeys(window.form, {VK_F2}); }
     void PressSaveAs(const EditorWindow& window) { PressKeys(window.form, {VK_CONTROL, VK_F2}); }
+    // Shows the Export window through its shortcut, with its controls.
+    ExportWindow ShowExport(const EditorWindow& window);
     // Answers the file dialog the command opened with the path.
     void Choose(const std::string& path);
     void CancelDialog();
