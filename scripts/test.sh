@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the native unit tests, the
-# fuzzer's corpus replay, and under Wine the Windows unit, build and end-to-end tests.
+# fuzzer's corpus replay, under Wine the Windows unit, build and end-to-end tests, and
+# the CD smoke test (the exported example run from a CD in drive D:).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh" || exit 1
@@ -29,10 +30,16 @@ start_wine_session
 summary+=("wine: $(grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1)")
 [ -d "$root/build/win/screenshots" ] && summary+=("screenshots: $root/build/win/screenshots")
 
+echo "== CD smoke test"
+bash "$root/tests/cd-smoke.sh" 2>&1 | tee "$root/build/cd-smoke.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+summary+=("$(tail -n 1 "$root/build/cd-smoke.log")")
+
 echo
 echo "== summary"
 printf '%s\n' "${summary[@]}"
-# The closing lines of both runners, last, for whoever reads only the end.
+# The closing lines of the runners, last, for whoever reads only the end.
 grep -E 'tests passed|tests failed' "$root/build/native-ctest.log" | tail -n 1
 grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1
+tail -n 1 "$root/build/cd-smoke.log"
 exit $status
