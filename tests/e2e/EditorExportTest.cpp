@@ -3,25 +3,17 @@
 // here the files show what the window made happen.
 #include "ExportFixture.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include "DataFile.h"
 #include "Pictures.h"
-#include "Stamp.h"
 
 namespace e2e {
 namespace {
 
 const std::string AutorunInf = "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n";
 const char* const Companions[] = {"unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
-constexpr std::size_t StampOffset = 656;
-
-std::uint32_t StampIn(const std::string& program)
-{
-    std::uint32_t value = 0;
-    for (std::size_t n = 4; n-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(program.at(StampOffset + n));
-    return value;
-}
-
 class ExportWindowTest : public ExportTest {
 protected:
     ExportWindowTest() { scratch.WriteFile("files\\Disk.ico", IconFile(0x30A050)); }
@@ -93,6 +85,32 @@ TEST_F(ExportWindowTest, CancelHidesItAndTheChosenFolderStaysForTheNextShowing)
     EXPECT_TRUE(NamesUnder(Cd()).empty()) << "Cancel wrote something";
 }
 
+// Started in a drive's root, the Export window shows it as "Q:\": the CD root is Q:, with
+// the layout at the top of the drive. (Wine lists no drive linked after it started, so the
+// Drive box cannot pick it.)
+TEST_F(ExportWindowTest, ADriveRootAsCdRootTakesTheLayoutAtItsTop)
+{
+    const char* drive = std::getenv("ORBELIN_TEST_DRIVE");
+    if (!drive)
+        GTEST_SKIP() << "needs ORBELIN_TEST_DRIVE, a drive letter of its own";
+    const std::string root = std::string(drive) + "\\";
+    RemoveTree(root + "autorun");
+    DeleteFileA((root + "autorun.inf").c_str());
+    const std::string lowerCaseDrive(1, static_cast<char>(std::tolower(drive[0])));
+    const std::string project = PlaceProject("project.obq", {{Tab("Game", "RAR", lowerCaseDrive + ":\\Games\\Game.rar")},
+                                                             {Button("Setup", root + "Setup.exe /s")},
+                                                             ""});
+    editor = std::make_unique<Process>("\"" + App("editor.exe") + "\" \"" + project + "\"", root);
+    exportWindow = ShowExport(WaitMainWindow());
+    ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
+    PressExport();
+    Answer(ExportDone, IDOK);
+    EXPECT_EQ(ReadWholeFile(root + "autorun.inf"), AutorunInf);
+    EXPECT_EQ(ReadWholeFile(root + "autorun\\extract.dat"),
+              orbelin::DataFileText({{Tab("Game", "RAR", "..\\GAMES\\GAME.RAR")}, {Button("Setup", "..\\SETUP.EXE /S")}, ""}));
+    EXPECT_TRUE(FileExists(root + "autorun\\autorun.exe"));
+}
+
 // --- A completed export ---------------------------------------------------------------------
 
 class ExportDoneTest : public ExportWindowTest, public ::testing::WithParamInterface<bool> {};
@@ -115,15 +133,10 @@ TEST_P(ExportDoneTest, WritesTheLayoutHidesAndLeavesTheProjectAndItsSavedState)
     EXPECT_EQ(ReadWholeFile(Cd("autorun\\extract.dat")),
               orbelin::DataFileText(SampleOnTheCd(unsaved ? "C:\\Changed" : "C:\\Games")));
     for (const char* name : Companions)
-        EXPECT_EQ(ReadWholeFile(Cd("autorun\\") + name), ReadWholeFile(App(name))) << name;
-    EXPECT_EQ(ReadWholeFile(Cd("autorun\\DISK.ICO")), ReadWholeFile(Files("Disk.ico")));
-    const std::string extractor = ReadWholeFile(App("extract.exe"));
-    const std::string copy = ReadWholeFile(Cd("autorun\\autorun.exe"));
-    ASSERT_EQ(copy.size(), extractor.size());
-    EXPECT_EQ(StampIn(copy), orbelin::CalcDataFileChecksum(Cd("autorun\\extract.dat")));
-    EXPECT_EQ(copy.substr(0, StampOffset) + copy.substr(StampOffset + 4),
-              extractor.substr(0, StampOffset) + extractor.substr(StampOffset + 4));
-    EXPECT_EQ(ReadWholeFile(App("extract.exe")), ReadWholeFile(BinFolder() + "\\extract.exe"));
+        EXPECT_TRUE(SameFileBytes(Cd("autorun\\") + name, App(name)));
+    EXPECT_TRUE(SameFileBytes(Cd("autorun\\DISK.ICO"), Files("Disk.ico")));
+    ExpectExtractorStampedFor(Cd("autorun\\autorun.exe"), Cd("autorun\\extract.dat"));
+    EXPECT_TRUE(SameFileBytes(App("extract.exe"), BinFolder() + "\\extract.exe"));
 
     EXPECT_EQ(Tabs(window), (std::vector<std::string>{"Game", "Net"}));
     AskToClose(window);
@@ -189,6 +202,36 @@ const WarningCase WarningCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Editor, LinkWarningTest, ::testing::ValuesIn(WarningCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The editor inside the CD root ------------------------------------------------------------
+
+// Kept in the CD's autorun folder, the editor exports into its own folder: its unpacking
+// programs and CD icon are the layout's already, and stay whatever the answer.
+class ExportIntoItsOwnFolder : public ExportWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
+{
+    const bool completed = GetParam() == IDYES;
+    scratch.CreateFolder("cd\\autorun");
+    for (const char* name : {"editor.exe", "extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"})
+        scratch.CopyIn(App(name), std::string("cd\\autorun\\") + name);
+    const std::string project =
+        PlaceProject("project.obq", {{Tab("Game", "RAR", Cd("Game.rar")), Tab("Far", "ACE", "C:\\Far.ace")}, {}, ""});
+    editor = std::make_unique<Process>("\"" + Cd("autorun\\editor.exe") + "\" \"" + project + "\"", Cd());
+    exportWindow = ShowExport(WaitMainWindow());
+    ASSERT_TRUE(SamePath(TextOf(exportWindow.cdRoot), Cd())) << TextOf(exportWindow.cdRoot);
+    PressExport();
+    Answer(LinkWarning, GetParam());
+    Answer(completed ? ExportDone : ExportFailed, IDOK);
+
+    for (const char* name : {"editor.exe", "extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"})
+        EXPECT_TRUE(SameFileBytes(Cd("autorun\\") + name, App(name)));
+    EXPECT_EQ(FileExists(Cd("autorun\\autorun.exe")), completed);
+    EXPECT_EQ(FileExists(Cd("autorun.inf")), completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, ExportIntoItsOwnFolder, ::testing::Values(IDYES, IDNO),
+                         [](const auto& info) { return std::string(info.param == IDYES ? "Completed" : "Declined"); });
 
 // --- Files that are not there -----------------------------------------------------------------
 

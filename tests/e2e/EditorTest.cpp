@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "Pictures.h"
+#include "Stamp.h"
 
 namespace e2e {
 
@@ -32,6 +33,31 @@ const ExpectedBox NoMoreRoom{"Error", "No more room", BoxIcon::Error, {IDOK}};
 const ExpectedBox ExtractExeNotFound{"Fatal Error", "EXTRACT.EXE not found!", BoxIcon::Error, {IDOK}};
 
 ExpectedBox ErrorBox(const std::string& text) { return {"Extract Editor", text, BoxIcon::Error, {IDOK}}; }
+
+::testing::AssertionResult SameFileBytes(const std::string& a, const std::string& b)
+{
+    if (!FileExists(a) || !FileExists(b))
+        return ::testing::AssertionFailure() << (FileExists(a) ? b : a) << " is missing";
+    if (ReadWholeFile(a) != ReadWholeFile(b))
+        return ::testing::AssertionFailure() << a << " differs from " << b;
+    return ::testing::AssertionSuccess();
+}
+
+void ExpectExtractorStampedFor(const std::string& program, const std::string& dataFile)
+{
+    constexpr std::size_t stampOffset = 656;
+    constexpr std::size_t stampSize = 4;
+    const std::string built = ReadWholeFile(BinFolder() + "\\extract.exe");
+    const std::string copy = ReadWholeFile(program);
+    ASSERT_EQ(copy.size(), built.size()) << program;
+    EXPECT_TRUE(copy.compare(0, stampOffset, built, 0, stampOffset) == 0 &&
+                copy.compare(stampOffset + stampSize, std::string::npos, built, stampOffset + stampSize) == 0)
+        << program << " differs from extract.exe elsewhere than in the stamp";
+    std::uint32_t stamp = 0;
+    for (std::size_t n = stampSize; n-- > 0;)
+        stamp = stamp << 8 | static_cast<unsigned char>(copy[stampOffset + n]);
+    EXPECT_EQ(stamp, orbelin::CalcDataFileChecksum(dataFile)) << program << " is not stamped for " << dataFile;
+}
 
 EditorTest::EditorTest()
 {

@@ -67,6 +67,12 @@ extern const ExpectedBox ExtractExeNotFound;
 // The program-wide error box with this text.
 ExpectedBox ErrorBox(const std::string& text);
 
+// The two files hold the same bytes; a failure names them instead of printing them.
+::testing::AssertionResult SameFileBytes(const std::string& a, const std::string& b);
+// The file is the built extract.exe stamped for the data file: the same bytes but the 4 at
+// offset 656, which hold the data file's checksum.
+void ExpectExtractorStampedFor(const std::string& program, const std::string& dataFile);
+
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest();

@@ -4,7 +4,6 @@
 #include "EditorTest.h"
 
 #include "DataFile.h"
-#include "Stamp.h"
 
 namespace e2e {
 namespace {
@@ -13,17 +12,6 @@ const orbelin::ProjectData Sample{
     {Tab("Game", "RAR", "D:\\Data\\GAME.RAR", "Games"), Tab("Tools", "ZIP", "TOOLS.ZIP")},
     {Button("Read me", "notepad.exe README.TXT")},
     ""};
-
-constexpr std::size_t StampOffset = 656;
-constexpr std::size_t StampSize = 4;
-
-std::uint32_t LittleEndianAt(const std::string& bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    for (std::size_t n = StampSize; n-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes.at(offset + n));
-    return value;
-}
 
 // The extractor copy the editor started, found among its child processes; ended with the
 // test when it still runs.
@@ -49,23 +37,15 @@ struct StartedCopy {
 
 class TestRun : public EditorTest {
 protected:
-    std::string Built(const std::string& name) const { return ReadWholeFile(BinFolder() + "\\" + name); }
-
-    // extract.exe beside the editor is unchanged, extract.lol equals it but for the stamp,
-    // and the stamp is temp.tmp's checksum.
-    void ExpectStampedCopy(const std::string& base)
+    // extract.exe beside the editor is unchanged, and extract.lol is it stamped for temp.tmp.
+    static void ExpectStampedCopy(const std::string& base)
     {
-        const std::string extractor = Built("extract.exe");
-        EXPECT_EQ(ReadWholeFile(base + "\\extract.exe"), extractor) << "extract.exe changed";
-        const std::string copy = ReadWholeFile(base + "\\extract.lol");
-        ASSERT_EQ(copy.size(), extractor.size());
-        EXPECT_EQ(copy.substr(0, StampOffset), extractor.substr(0, StampOffset));
-        EXPECT_EQ(copy.substr(StampOffset + StampSize), extractor.substr(StampOffset + StampSize));
-        EXPECT_EQ(LittleEndianAt(copy, StampOffset), orbelin::CalcDataFileChecksum(base + "\\temp.tmp"));
+        EXPECT_TRUE(SameFileBytes(base + "\\extract.exe", BinFolder() + "\\extract.exe"));
+        ExpectExtractorStampedFor(base + "\\extract.lol", base + "\\temp.tmp");
     }
 
     // The copy shows the sample as the extractor shows a data file.
-    void ExpectShowsSample(const StartedCopy& copy)
+    static void ExpectShowsSample(const StartedCopy& copy)
     {
         const MainWindow shown = copy.WaitMainWindow();
         EXPECT_EQ(TextOf(shown.form), "Orbelin by Thandry");
