@@ -65,6 +65,7 @@ struct TestRunCase {
     const char* name;
     const char* baseFolder; // the editor's folder in the scratch folder
     Entry entry;
+    std::size_t baseLength = 0; // not 0: the folder's name is padded to make its path this long
 };
 
 class TestRunFrom : public TestRun, public ::testing::WithParamInterface<TestRunCase> {};
@@ -72,14 +73,17 @@ class TestRunFrom : public TestRun, public ::testing::WithParamInterface<TestRun
 TEST_P(TestRunFrom, WritesTempTmpAndStartsTheStampedCopyInTestMode)
 {
     const TestRunCase& c = GetParam();
-    const std::string base = scratch.Join(c.baseFolder);
-    if (!scratch.IsFolder(c.baseFolder)) {
-        scratch.CreateFolder(c.baseFolder);
-        scratch.CopyIn(BinFolder() + "\\editor.exe", std::string(c.baseFolder) + "\\editor.exe");
-        scratch.CopyIn(BinFolder() + "\\extract.exe", std::string(c.baseFolder) + "\\extract.exe");
+    std::string folder = c.baseFolder;
+    if (c.baseLength > scratch.Join(folder).size())
+        folder.append(c.baseLength - scratch.Join(folder).size(), 'x');
+    const std::string base = scratch.Join(folder);
+    if (!scratch.IsFolder(folder)) {
+        scratch.CreateFolder(folder);
+        scratch.CopyIn(BinFolder() + "\\editor.exe", folder + "\\editor.exe");
+        scratch.CopyIn(BinFolder() + "\\extract.exe", folder + "\\extract.exe");
     }
     // An older copy is replaced, not kept.
-    scratch.WriteFile(std::string(c.baseFolder) + "\\extract.lol", "an older copy");
+    scratch.WriteFile(folder + "\\extract.lol", "an older copy");
     const std::string project = PlaceProject("sample.obq", Sample);
     editor = std::make_unique<Process>("\"" + base + "\\editor.exe\" \"" + project + "\"", scratch.Join("start"));
     const EditorWindow window = WaitMainWindow();
@@ -107,6 +111,9 @@ const TestRunCase TestRunCases[] = {
     {"MainWindow", "app", Entry::MainWindow},
     {"BaseFolderWithBlanks", "My Orbelin Editor", Entry::MainWindow},
     {"ExportWindow", "app", Entry::ExportWindow},
+    // Longer than the old design's buffers allowed (119 characters, as the command line
+    // holds it twice), and short enough for B\extract.lol to stay within MAX_PATH.
+    {"LongBaseFolder", "Long", Entry::MainWindow, 240},
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, TestRunFrom, ::testing::ValuesIn(TestRunCases),
