@@ -34,6 +34,8 @@ void Erase(std::vector<std::string>& list, const std::string& item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+bool SameIgnoringCase(const std::string& a, const std::string& b) { return CdRootKey(a) == CdRootKey(b); }
+
 class CdLayout {
 public:
     CdLayout(ExportFiles& files, const std::string& shownCdRoot, const std::string& baseDir)
@@ -54,10 +56,8 @@ public:
         const std::string dataFile = InAutorun("extract.dat");
         const bool declined = !WriteData(project, dataFile, keep);
         PlaceExtractor(extractor, dataFile);
-        for (const char* name : Companions) {
-            files_.Delete(InAutorun(name));
-            Note(InAutorun(name), files_.Copy(files_.Join(baseDir_, name), InAutorun(name), true) == 0);
-        }
+        for (const char* name : Companions)
+            PlaceCompanion(name);
         const std::string autorunInf = files_.Join(root_, "autorun.inf");
         WriteFileBytes(autorunInf, AutorunInfText);
         result_.written.push_back(autorunInf);
@@ -109,6 +109,20 @@ private:
         Note(InAutorun("autorun.exe"), copied && renamed);
     }
 
+    // Exported into the folder the programs come from (R0\autorun is BaseDir), a companion
+    // is in place already: deleting it before the copy would lose it.
+    void PlaceCompanion(const std::string& name)
+    {
+        const std::string source = files_.Join(baseDir_, name);
+        if (SameIgnoringCase(source, InAutorun(name))) {
+            inPlace_.push_back(InAutorun(name));
+            Note(InAutorun(name), files_.Exists(source));
+            return;
+        }
+        files_.Delete(InAutorun(name));
+        Note(InAutorun(name), files_.Copy(source, InAutorun(name), true) == 0);
+    }
+
     // A later copy to the same name (two tab icons of one name) decides.
     void Note(const std::string& path, bool placed)
     {
@@ -123,8 +137,12 @@ private:
 
     void CleanUp(const std::string& dataFile, const std::string& autorunInf)
     {
-        for (const char* name : CleanUpList)
-            Remove(InAutorun(name));
+        for (const char* name : CleanUpList) {
+            if (Contains(inPlace_, InAutorun(name)))
+                Erase(result_.written, InAutorun(name)); // the programs' own files, no leftover
+            else
+                Remove(InAutorun(name));
+        }
         Remove(autorunInf);
         Remove(dataFile);
         for (const std::string& icon : copiedIcons_)
@@ -144,6 +162,7 @@ private:
     const std::string baseDir_;
     std::string autorun_;
     std::vector<std::string> copiedIcons_;
+    std::vector<std::string> inPlace_; // companions that are the files they come from
     ExportResult result_;
 };
 

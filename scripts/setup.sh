@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64 fonts-wine
   xvfb xdotool imagemagick x11-utils
+  genisoimage xorriso
   googletest libgtest-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   python3

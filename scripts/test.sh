@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the native unit tests, the
-# fuzzer's corpus replay, and under Wine the Windows unit, build and end-to-end tests.
+# fuzzer's corpus replay, under Wine the Windows unit, build and end-to-end tests, and
+# the CD smoke test (the exported example run from a CD in drive D:).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh" || exit 1
@@ -28,6 +29,11 @@ start_wine_session
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 summary+=("wine: $(grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1)")
 
+echo "== CD smoke test"
+bash "$root/tests/cd-smoke.sh" 2>&1 | tee "$root/build/cd-smoke.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+summary+=("$(tail -n 1 "$root/build/cd-smoke.log")")
+
 echo "== Windows tests under Wine with the screen at 144 DPI"
 switch_to_144dpi_prefix
 (cd "$root/build/win" && ctest --output-on-failure -L high_dpi) | tee "$root/build/win-144dpi-ctest.log"
@@ -40,5 +46,6 @@ printf '%s\n' "${summary[@]}"
 # The closing lines of the runners, last, for whoever reads only the end.
 grep -E 'tests passed|tests failed' "$root/build/native-ctest.log" | tail -n 1
 grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1
+tail -n 1 "$root/build/cd-smoke.log"
 grep -E 'tests passed|tests failed' "$root/build/win-144dpi-ctest.log" | tail -n 1
 exit $status

@@ -2,8 +2,10 @@
 #include "Screen.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -164,16 +166,40 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     }
 }
 
-Process::Process(const std::string& commandLine, const std::string& currentFolder)
+Process::Process(const std::string& commandLine, const std::string& currentFolder, const std::string& outputFile)
 {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (!outputFile.empty()) {
+        SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+        output = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("cannot create " + outputFile);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
     std::string line = commandLine; // CreateProcessA may write into it
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
-                        &info_))
-        throw std::runtime_error("cannot start " + commandLine + " (error " +
+    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, output != INVALID_HANDLE_VALUE, 0,
+                                        nullptr, currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
+                                        &info_);
+    const DWORD error = GetLastError();
+    if (output != INVALID_HANDLE_VALUE)
+        CloseHandle(output);
+    if (!started)
+        throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(error) + ")");
+}
+
+Process::Process(DWORD processId)
+{
+    info_.hProcess =
+        OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!info_.hProcess)
+        throw std::runtime_error("cannot open process " + std::to_string(processId) + " (error " +
                                  std::to_string(GetLastError()) + ")");
+    info_.dwProcessId = processId;
 }
 
 Process::~Process()
@@ -182,7 +208,8 @@ Process::~Process()
         TerminateProcess(info_.hProcess, 1);
         WaitForSingleObject(info_.hProcess, DefaultTimeoutMs);
     }
-    CloseHandle(info_.hThread);
+    if (info_.hThread)
+        CloseHandle(info_.hThread);
     CloseHandle(info_.hProcess);
 }
 
@@ -195,6 +222,28 @@ std::optional<DWORD> Process::WaitExit(DWORD timeoutMs)
     DWORD code = 0;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
+}
+
+std::optional<DWORD> WaitChildProcess(DWORD parentId, const std::string& fileName, DWORD timeoutMs)
+{
+    std::optional<DWORD> found;
+    WaitUntil(
+        [&] {
+            const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+            if (snapshot == INVALID_HANDLE_VALUE)
+                return false;
+            PROCESSENTRY32 entry{};
+            entry.dwSize = sizeof(entry);
+            for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+                const char* name = std::strrchr(entry.szExeFile, '\\');
+                if (entry.th32ParentProcessID == parentId && lstrcmpiA(name ? name + 1 : entry.szExeFile, fileName.c_str()) == 0)
+                    found = entry.th32ProcessID;
+            }
+            CloseHandle(snapshot);
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
 }
 
 std::string ClassOf(HWND window)
@@ -422,6 +471,36 @@ void PostDoubleClick(HWND listBox, int index)
     PostMessageA(listBox, WM_LBUTTONUP, 0, centre);
     PostMessageA(listBox, WM_LBUTTONDBLCLK, MK_LBUTTON, centre);
     PostMessageA(listBox, WM_LBUTTONUP, 0, centre);
+}
+
+bool OpenFolderInList(HWND directoryList, const std::string& folder)
+{
+    // Each step opens one folder; a path deeper than this is no test's.
+    for (int step = 0; step < 64; ++step) {
+        const std::string opened = TextOf(directoryList);
+        if (lstrcmpiA(opened.c_str(), folder.c_str()) == 0)
+            return true;
+        const std::string prefix = opened.empty() || opened.back() == '\\' ? opened : opened + "\\";
+        const bool below = folder.size() > prefix.size() &&
+                           lstrcmpiA(folder.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
+        const int openedIndex = static_cast<int>(Send(directoryList, LB_GETCURSEL));
+        int next = openedIndex - 1; // the parent entry
+        if (below) {
+            const std::size_t end = folder.find('\\', prefix.size());
+            const std::string name = folder.substr(prefix.size(), end == std::string::npos ? end : end - prefix.size());
+            const auto items = ListBoxItems(directoryList);
+            next = -1;
+            for (int index = openedIndex + 1; index < static_cast<int>(items.size()) && next < 0; ++index)
+                if (lstrcmpiA(items[static_cast<std::size_t>(index)].c_str(), name.c_str()) == 0)
+                    next = index;
+        }
+        if (next < 0)
+            return false;
+        PostDoubleClick(directoryList, next);
+        if (!WaitUntil([&] { return TextOf(directoryList) != opened; }))
+            return false;
+    }
+    return false;
 }
 
 void PostKey(HWND control, WPARAM virtualKey)

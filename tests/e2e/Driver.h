@@ -22,8 +22,11 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = Default
 // so that a failed test leaves nothing behind.
 class Process {
 public:
-    // Throws std::runtime_error when the program cannot be started.
-    Process(const std::string& commandLine, const std::string& currentFolder);
+    // Throws std::runtime_error when the program cannot be started. A console program
+    // writes its output and errors to outputFile when one is named.
+    Process(const std::string& commandLine, const std::string& currentFolder, const std::string& outputFile = "");
+    // A program that another one started; throws when it cannot be opened.
+    explicit Process(DWORD processId);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -36,6 +39,11 @@ public:
 private:
     PROCESS_INFORMATION info_{};
 };
+
+// The first process that parentId started from a program file of this name (compared
+// ignoring case), or nothing when none appears in time.
+std::optional<DWORD> WaitChildProcess(DWORD parentId, const std::string& fileName,
+                                      DWORD timeoutMs = DefaultTimeoutMs);
 
 struct WindowInfo {
     HWND hwnd = nullptr;
@@ -90,6 +98,9 @@ std::vector<std::string> ListBoxItems(HWND listBox);
 bool SelectListItem(HWND listBox, int index, DWORD timeoutMs = DefaultTimeoutMs);
 // Double-clicks the item as a user does, without waiting for what that causes.
 void PostDoubleClick(HWND listBox, int index);
+// Opens the folder in a directory list box as a user does: double-clicking the parent
+// entry to go up and a subfolder entry to go down, until the list shows it.
+bool OpenFolderInList(HWND directoryList, const std::string& folder);
 // Presses a key on the control as the keyboard would, without waiting.
 void PostKey(HWND control, WPARAM virtualKey);
 // Presses keys on the keyboard of the X display, one after the other, as a user does: they

@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "Pictures.h"
+#include "Stamp.h"
 
 namespace e2e {
 
@@ -29,8 +30,34 @@ const ExpectedBox OverwriteQuestion{"Error", "This file already exist\n\rDo you 
                                     BoxIcon::Error, {IDYES, IDNO}};
 const ExpectedBox NothingToEdit{"Error", "You got nothing to edit", BoxIcon::Error, {IDOK}};
 const ExpectedBox NoMoreRoom{"Error", "No more room", BoxIcon::Error, {IDOK}};
+const ExpectedBox ExtractExeNotFound{"Fatal Error", "EXTRACT.EXE not found!", BoxIcon::Error, {IDOK}};
 
 ExpectedBox ErrorBox(const std::string& text) { return {"Extract Editor", text, BoxIcon::Error, {IDOK}}; }
+
+::testing::AssertionResult SameFileBytes(const std::string& a, const std::string& b)
+{
+    if (!FileExists(a) || !FileExists(b))
+        return ::testing::AssertionFailure() << (FileExists(a) ? b : a) << " is missing";
+    if (ReadWholeFile(a) != ReadWholeFile(b))
+        return ::testing::AssertionFailure() << a << " differs from " << b;
+    return ::testing::AssertionSuccess();
+}
+
+void ExpectExtractorStampedFor(const std::string& program, const std::string& dataFile)
+{
+    constexpr std::size_t stampOffset = 656;
+    constexpr std::size_t stampSize = 4;
+    const std::string built = ReadWholeFile(BinFolder() + "\\extract.exe");
+    const std::string copy = ReadWholeFile(program);
+    ASSERT_EQ(copy.size(), built.size()) << program;
+    EXPECT_TRUE(copy.compare(0, stampOffset, built, 0, stampOffset) == 0 &&
+                copy.compare(stampOffset + stampSize, std::string::npos, built, stampOffset + stampSize) == 0)
+        << program << " differs from extract.exe elsewhere than in the stamp";
+    std::uint32_t stamp = 0;
+    for (std::size_t n = stampSize; n-- > 0;)
+        stamp = stamp << 8 | static_cast<unsigned char>(copy[stampOffset + n]);
+    EXPECT_EQ(stamp, orbelin::CalcDataFileChecksum(dataFile)) << program << " is not stamped for " << dataFile;
+}
 
 EditorTest::EditorTest()
 {
@@ -117,6 +144,22 @@ void EditorTest::ExpectNoBox()
 void EditorTest::ExpectProjectFile(const std::string& path, const orbelin::ProjectData& project)
 {
     EXPECT_EQ(ReadWholeFile(path), orbelin::DataFileText(project)) << path;
+}
+
+ExportWindow EditorTest::ShowExport(const EditorWindow& window)
+{
+    PressKeysIn(window.form, "ctrl+e");
+    ExportWindow shown;
+    shown.form = WaitTopWindow(Id(), "TExportForm");
+    if (!shown.form)
+        throw std::runtime_error("Ctrl+E shows no Export window");
+    shown.exportButton = ButtonIn(shown.form, {264, 16}, "Export");
+    shown.test = ButtonIn(shown.form, {264, 48}, "Test");
+    shown.cancel = ButtonIn(shown.form, {264, 80}, "Cancel");
+    shown.groupBox = ButtonIn(shown.form, {8, 8}, "GroupBox1");
+    shown.cdRoot = Expect(ChildAt(shown.groupBox, "ListBox", {8, 48}), "CDRoot", shown.groupBox);
+    shown.drive = Expect(ChildAt(shown.groupBox, "ComboBox", {8, 24}), "Drive", shown.groupBox);
+    return shown;
 }
 
 void EditorTest::Choose(const std::string& path)

@@ -38,6 +38,17 @@ struct EditorWindow {
     HWND test = nullptr;
 };
 
+// The Export extractor window's controls.
+struct ExportWindow {
+    HWND form = nullptr;
+    HWND exportButton = nullptr;
+    HWND test = nullptr;
+    HWND cancel = nullptr;
+    HWND groupBox = nullptr;
+    HWND cdRoot = nullptr;
+    HWND drive = nullptr;
+};
+
 // A message box as the editor must show it.
 struct ExpectedBox {
     std::string caption;
@@ -51,8 +62,16 @@ extern const ExpectedBox SavePrompt;
 extern const ExpectedBox OverwriteQuestion;
 extern const ExpectedBox NothingToEdit;
 extern const ExpectedBox NoMoreRoom;
+// Test and Export without extract.exe beside the editor.
+extern const ExpectedBox ExtractExeNotFound;
 // The program-wide error box with this text.
 ExpectedBox ErrorBox(const std::string& text);
+
+// The two files hold the same bytes; a failure names them instead of printing them.
+::testing::AssertionResult SameFileBytes(const std::string& a, const std::string& b);
+// The file is the built extract.exe stamped for the data file: the same bytes but the 4 at
+// offset 656, which hold the data file's checksum.
+void ExpectExtractorStampedFor(const std::string& program, const std::string& dataFile);
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -82,6 +101,8 @@ protected:
     void PressOpen(const EditorWindow& window) { PressKeysIn(window.form, "ctrl+o"); }
     void PressSave(const EditorWindow& window) { PressKeysIn(window.form, "F2"); }
     void PressSaveAs(const EditorWindow& window) { PressKeysIn(window.form, "ctrl+F2"); }
+    // Shows the Export window through its shortcut, with its controls.
+    ExportWindow ShowExport(const EditorWindow& window);
     // Answers the file dialog the command opened with the path.
     void Choose(const std::string& path);
     void CancelDialog();

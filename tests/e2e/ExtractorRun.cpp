@@ -89,10 +89,16 @@ ExtractorRun::ExtractorRun(const std::string& program, const std::string& parame
 
 MainWindow ExtractorRun::WaitMainWindow()
 {
-    MainWindow window;
-    window.form = WaitTopWindow(Id(), "TMainForm");
-    if (!window.form)
+    const HWND form = WaitTopWindow(Id(), "TMainForm");
+    if (!form)
         throw std::runtime_error("no visible main window; instead " + WhatItShows(process_));
+    return MainWindowOf(form);
+}
+
+MainWindow MainWindowOf(HWND form)
+{
+    MainWindow window;
+    window.form = form;
     window.mainTab = OnlyChild(window.form, "SysTabControl32", "MainTab");
     window.about = OnlyChild(window.form, "Button", "About");
     window.notice = OnlyChild(window.form, "Static", "notice label");

@@ -69,6 +69,8 @@ private:
     Process process_;
 };
 
+// The extractor's main window with its controls; throws when one is missing.
+MainWindow MainWindowOf(HWND form);
 // The child of this class whose corner lies at place in the parent's client area.
 HWND ChildAt(HWND parent, const std::string& className, POINT place);
 // The label's place relative to MainTab.

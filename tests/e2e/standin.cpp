@@ -1,8 +1,10 @@
 // Stands in for the unpacking programs and the extra-button programs: appends
 // "<own file name>\t<command line>\t<current folder>\n" to standin.log beside itself
-// and ends, so that a test can check what it was started with.
+// and ends, so that a test can check what it was started with. Where nothing can be
+// written beside it (on a CD), ORBELIN_STANDIN_LOG names the folder of the log instead.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -36,7 +38,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     const std::size_t slash = path.find_last_of('\\');
     const std::string record =
         path.substr(slash + 1) + "\t" + GetCommandLineA() + "\t" + CurrentFolder() + "\n";
-    const std::string log = path.substr(0, slash + 1) + "standin.log";
+    const char* logFolder = std::getenv("ORBELIN_STANDIN_LOG");
+    const std::string log = (logFolder ? std::string(logFolder) + "\\" : path.substr(0, slash + 1)) + "standin.log";
     // Several stand-ins may end at the same moment: retry while another one holds the log.
     for (int attempt = 0; attempt < 200; ++attempt) {
         HANDLE file = CreateFileA(log.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,

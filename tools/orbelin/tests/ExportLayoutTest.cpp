@@ -180,6 +180,30 @@ TEST_F(ExportLayout, ExportingTwiceReplacesWhatTheSecondExportWrites)
     EXPECT_FALSE(IsOnDrive(OnDrive("MyCD\\autorun\\autorun.dat")));
 }
 
+TEST_F(ExportLayout, IntoTheFolderItsProgramsComeFromKeepsThemWhateverTheAnswer)
+{
+    // The programs kept in the CD's autorun folder: the export's base folder is that folder.
+    const std::filesystem::path cd = std::filesystem::path(baseDir_).parent_path() / "cd";
+    const std::filesystem::path autorun = cd / "autorun";
+    std::filesystem::create_directories(autorun);
+    for (const std::string& name : {std::string("extract.exe"), Companions[0], Companions[1], Companions[2], Companions[3]})
+        std::filesystem::copy_file(InBase(name), autorun / name);
+
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "completed" : "declined");
+        const ExportResult result = ExportCdLayout(OneTab("C:\\Far.rar"), cd.string(), autorun.string(), files_,
+                                                   [keep](const std::string&) { return keep; });
+
+        EXPECT_EQ(result.outcome, keep ? ExportOutcome::Done : ExportOutcome::Cancelled);
+        EXPECT_TRUE(result.missing.empty());
+        for (const std::string& name : Companions)
+            EXPECT_EQ(ReadBytes((autorun / name).string()), ReadBytes(InBase(name))) << name;
+        if (!keep) {
+            EXPECT_TRUE(result.written.empty()) << "the programs' own files are no leftovers of the export";
+        }
+    }
+}
+
 TEST_F(ExportLayout, ReusesALayoutWhoseNamesDifferInLetterCase)
 {
     for (const char* name : {"AUTORUN.INF", "AUTORUN\\AUTORUN.EXE", "AUTORUN\\EXTRACT.DAT", "AUTORUN\\UNACE.EXE"})

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The CD smoke test: exports the bundled example, burns the CD root into an ISO 9660 +
+# Joliet image, unpacks its Joliet tree (the names Windows reads from the disc), serves it
+# read-only as drive D: of type CD-ROM in the Wine prefix and runs cd_smoke_tests.exe,
+# which starts D:\AUTORUN\AUTORUN.EXE as AutoRun does and presses Install.
+# Needs root (bind mounts) and a Wine session (scripts/wine-session.sh); it stops every
+# Wine program of the prefix, since Wine reads drive types only when it starts there.
+# usage: tests/cd-smoke.sh    Ends with one line saying passed or FAILED.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+: "${WINEPREFIX:?run inside a Wine session (scripts/wine-session.sh)}"
+native=$root/build/native/bin/orbelin
+bin=$root/build/win/bin
+example=$root/examples/demo/extract.dat
+drive=$WINEPREFIX/dosdevices/d:
+work=$(mktemp -d /tmp/orbelin-cd.XXXXXX)
+mounted=$work/mounted
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+set_drive_type() { # d: of the given type, or no entry with "none"
+  if [ "$1" = none ]; then
+    wine reg delete 'HKLM\Software\Wine\Drives' /v d: /f /reg:64 >/dev/null 2>&1
+  else
+    wine reg add 'HKLM\Software\Wine\Drives' /v d: /d "$1" /f /reg:64 >/dev/null 2>&1
+  fi
+  wineserver -w
+}
+
+tear_down() {
+  wineserver -k >/dev/null 2>&1
+  if [ -L "$drive" ] && [ "$(readlink "$drive")" = "$mounted" ]; then
+    rm -f "$drive"
+    set_drive_type none
+  fi
+  if mountpoint -q "$mounted" && ! umount "$mounted"; then
+    echo "cannot unmount $mounted; left in place" >&2
+    return
+  fi
+  rm -rf "$work"
+}
+trap tear_down EXIT
+
+fail() {
+  echo "cd smoke test: FAILED ($*)"
+  exit 1
+}
+
+for tool in genisoimage osirrox mount; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+[ "$(id -u)" -eq 0 ] || fail "needs root for the read-only bind mount"
+# A run that was killed leaves its link behind; any other drive D: is not ours to replace.
+case $(readlink "$drive") in
+  /tmp/orbelin-cd.*/mounted) rm -f "$drive" ;;
+  "") ;;
+  *) fail "the prefix has a drive D: already" ;;
+esac
+
+# The programs the export takes: the extractor, stand-ins for the unpacking programs, the
+# CD icon, and the example's tab icon, whose relative path counts from this folder.
+mkdir -p "$work/app" "$work/cdroot/autorun" "$work/log"
+cp "$bin/extract.exe" "$root/extractor/res/extract.ico" "$(dirname "$example")/disk.ico" "$work/app/"
+mv "$work/app/extract.ico" "$work/app/autorun.ico"
+for program in unrar32.exe unace.exe pkunzip.exe; do cp "$bin/standin.exe" "$work/app/$program"; done
+# The example's archives and read-me go where its relative paths point: beside the extractor.
+find "$(dirname "$example")" -maxdepth 1 -type f ! -name extract.dat ! -iname '*.ico' \
+  -exec cp {} "$work/cdroot/autorun/" \;
+
+"$native" export "$example" "$work/cdroot" --from "$work/app" >"$work/export.log" 2>&1 ||
+  fail "the export: $(cat "$work/export.log")"
+genisoimage -quiet -J -r -V ORBELIN_DEMO -o "$work/cd.iso" "$work/cdroot" 2>"$work/iso.log" ||
+  fail "genisoimage: $(cat "$work/iso.log")"
+osirrox -indev "$work/cd.iso" -read_fs norock -extract / "$work/joliet" >"$work/iso.log" 2>&1 ||
+  fail "osirrox: $(cat "$work/iso.log")"
+mkdir "$mounted"
+mount --bind "$work/joliet" "$mounted" && mount -o remount,ro,bind "$mounted" ||
+  fail "cannot mount the CD's files read-only at $mounted"
+
+wineserver -k >/dev/null 2>&1
+ln -s "$mounted" "$drive"
+set_drive_type cdrom
+ORBELIN_STANDIN_LOG=$(windows_path "$work/log") wine "$bin/cd_smoke_tests.exe" ||
+  fail "see the test's output above"
+echo "cd smoke test: passed"

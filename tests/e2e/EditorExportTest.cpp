@@ -1,0 +1,278 @@
+// The Export window: its layout, the boxes it shows and what each answer does to the CD
+// layout, the window and the project. The layout's own rules are the export core's tests;
+// here the files show what the window made happen.
+#include "ExportFixture.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "DataFile.h"
+#include "Pictures.h"
+
+namespace e2e {
+namespace {
+
+const std::string AutorunInf = "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n";
+const char* const Companions[] = {"unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
+class ExportWindowTest : public ExportTest {
+protected:
+    ExportWindowTest() { scratch.WriteFile("files\\Disk.ico", IconFile(0x30A050)); }
+
+    // A tab inside the CD root with an icon from outside it, a network archive, and a
+    // command inside the CD root.
+    orbelin::ProjectData Sample() const
+    {
+        return {{Tab("Game", "RAR", Cd("Data\\Game.rar"), "Games", Files("Disk.ico")),
+                 Tab("Net", "ZIP", "\\\\Server\\Share\\Net.zip")},
+                {Button("Setup", Cd("Setup.exe") + " /s")},
+                "C:\\Games"};
+    }
+    // What extract.dat holds for it.
+    static orbelin::ProjectData SampleOnTheCd(const std::string& defaultDir)
+    {
+        return {{Tab("Game", "RAR", "..\\DATA\\GAME.RAR", "Games", "DISK.ICO"),
+                 Tab("Net", "ZIP", "\\\\Server\\Share\\Net.zip")},
+                {Button("Setup", "..\\SETUP.EXE /S")},
+                defaultDir};
+    }
+
+    void PressExport() { PostClick(exportWindow.exportButton); }
+    void ExpectHidden()
+    {
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(exportWindow.form); })) << "the Export window stays";
+    }
+};
+
+// --- The window ------------------------------------------------------------------------------
+
+TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
+{
+    const EditorWindow main = StartAndShow();
+    const ExportWindow shown = ShowExport(main);
+    EXPECT_EQ(TextOf(shown.form), "Export extractor");
+    RECT rect;
+    GetWindowRect(shown.form, &rect);
+    EXPECT_EQ((POINT{rect.left, rect.top}), (POINT{255, 92}));
+    EXPECT_EQ(ClientSize(shown.form).cx, 349);
+    EXPECT_EQ(ClientSize(shown.form).cy, 243);
+    ExpectFixedBorder(shown.form);
+    ExpectControls(shown.form, {
+                                   {"Export", "Button", 264, 16, 75, 25, true, "&Export"},
+                                   {"Test", "Button", 264, 48, 75, 25, true, "&Test"},
+                                   {"Cancel", "Button", 264, 80, 75, 25, true, "&Cancel"},
+                                   {"GroupBox1", "Button", 8, 8, 249, 225, true,
+                                    "CD root directory (Before the recording)"},
+                               });
+    ExpectControls(shown.groupBox, {
+                                       {"CDRoot", "ListBox", 8, 48, 225, 169, true, TextUnset},
+                                       {"Drive", "ComboBox", 8, 24, 225, AnyHeight, true, TextUnset},
+                                   });
+    EXPECT_EQ(SendMessageA(shown.cdRoot, LB_GETITEMHEIGHT, 0, 0), 16);
+    for (HWND button : {shown.exportButton, shown.test, shown.cancel})
+        EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << TextOf(button) << " is a default button";
+    EXPECT_TRUE(SamePath(TextOf(shown.cdRoot), scratch.Join("start"))) << TextOf(shown.cdRoot);
+    EXPECT_TRUE(SamePath(ComboBoxSelection(shown.drive).substr(0, 2), "Z:")) << ComboBoxSelection(shown.drive);
+}
+
+TEST_F(ExportWindowTest, CancelHidesItAndTheChosenFolderStaysForTheNextShowing)
+{
+    OpenExport(Sample());
+    ASSERT_TRUE(Click(exportWindow.cancel));
+    EXPECT_FALSE(IsWindowVisible(exportWindow.form));
+    const ExportWindow again = ShowExport(window);
+    EXPECT_EQ(again.form, exportWindow.form);
+    EXPECT_TRUE(SamePath(TextOf(again.cdRoot), Cd())) << TextOf(again.cdRoot);
+    EXPECT_TRUE(NamesUnder(Cd()).empty()) << "Cancel wrote something";
+}
+
+// Started in a drive's root, the Export window shows it as "Q:\": the CD root is Q:, with
+// the layout at the top of the drive. (Wine lists no drive linked after it started, so the
+// Drive box cannot pick it.)
+TEST_F(ExportWindowTest, ADriveRootAsCdRootTakesTheLayoutAtItsTop)
+{
+    const char* drive = std::getenv("ORBELIN_TEST_DRIVE");
+    if (!drive)
+        GTEST_SKIP() << "needs ORBELIN_TEST_DRIVE, a drive letter of its own";
+    const std::string root = std::string(drive) + "\\";
+    RemoveTree(root + "autorun");
+    DeleteFileA((root + "autorun.inf").c_str());
+    const std::string lowerCaseDrive(1, static_cast<char>(std::tolower(drive[0])));
+    const std::string project = PlaceProject("project.obq", {{Tab("Game", "RAR", lowerCaseDrive + ":\\Games\\Game.rar")},
+                                                             {Button("Setup", root + "Setup.exe /s")},
+                                                             ""});
+    editor = std::make_unique<Process>("\"" + App("editor.exe") + "\" \"" + project + "\"", root);
+    exportWindow = ShowExport(WaitMainWindow());
+    ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
+    PressExport();
+    Answer(ExportDone, IDOK);
+    EXPECT_EQ(ReadWholeFile(root + "autorun.inf"), AutorunInf);
+    EXPECT_EQ(ReadWholeFile(root + "autorun\\extract.dat"),
+              orbelin::DataFileText({{Tab("Game", "RAR", "..\\GAMES\\GAME.RAR")}, {Button("Setup", "..\\SETUP.EXE /S")}, ""}));
+    EXPECT_TRUE(FileExists(root + "autorun\\autorun.exe"));
+}
+
+// --- A completed export ---------------------------------------------------------------------
+
+class ExportDoneTest : public ExportWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExportDoneTest, WritesTheLayoutHidesAndLeavesTheProjectAndItsSavedState)
+{
+    const bool unsaved = GetParam();
+    OpenExport(Sample());
+    if (unsaved)
+        SetTextOf(window.defaultDir, "C:\\Changed");
+    PressExport();
+    Answer(ExportDone, IDOK);
+    ExpectHidden();
+
+    EXPECT_EQ(NamesUnder(Cd()),
+              (std::vector<std::string>{"autorun.inf", "autorun\\DISK.ICO", "autorun\\autorun.exe", "autorun\\autorun.ico",
+                                        "autorun\\extract.dat", "autorun\\pkunzip.exe", "autorun\\unace.exe",
+                                        "autorun\\unrar32.exe"}));
+    EXPECT_EQ(ReadWholeFile(Cd("autorun.inf")), AutorunInf);
+    EXPECT_EQ(ReadWholeFile(Cd("autorun\\extract.dat")),
+              orbelin::DataFileText(SampleOnTheCd(unsaved ? "C:\\Changed" : "C:\\Games")));
+    for (const char* name : Companions)
+        EXPECT_TRUE(SameFileBytes(Cd("autorun\\") + name, App(name)));
+    EXPECT_TRUE(SameFileBytes(Cd("autorun\\DISK.ICO"), Files("Disk.ico")));
+    ExpectExtractorStampedFor(Cd("autorun\\autorun.exe"), Cd("autorun\\extract.dat"));
+    EXPECT_TRUE(SameFileBytes(App("extract.exe"), BinFolder() + "\\extract.exe"));
+
+    EXPECT_EQ(Tabs(window), (std::vector<std::string>{"Game", "Net"}));
+    AskToClose(window);
+    if (unsaved)
+        Answer(SavePrompt, IDNO);
+    ExpectEnded();
+    ExpectProjectFile(projectFile, Sample());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, ExportDoneTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Unsaved" : "Saved"); });
+
+// --- Links outside the CD root ----------------------------------------------------------------
+
+struct WarningCase {
+    const char* name;
+    std::vector<int> answers; // to the warnings, in writing order
+    bool completed;
+};
+
+class LinkWarningTest : public ExportWindowTest, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(LinkWarningTest, YesKeepsThePathNoAndCancelStopAndCleanUp)
+{
+    const WarningCase& c = GetParam();
+    // The icon is copied before the first warning: the clean-up must take it too.
+    OpenExport({{Tab("Game", "RAR", Cd("Data\\Game.rar"), "", Files("Disk.ico")),
+                 Tab("Far", "ACE", "C:\\Archives\\Far.ace")},
+                {Button("Setup", "E:\\Setup.exe /s")},
+                ""});
+    PressExport();
+    for (int answer : c.answers)
+        Answer(LinkWarning, answer);
+
+    if (c.completed) {
+        Answer(ExportDone, IDOK);
+        ExpectHidden();
+        EXPECT_EQ(ReadWholeFile(Cd("autorun\\extract.dat")),
+                  orbelin::DataFileText({{Tab("Game", "RAR", "..\\DATA\\GAME.RAR", "", "DISK.ICO"),
+                                          Tab("Far", "ACE", "C:\\Archives\\Far.ace")},
+                                         {Button("Setup", "E:\\Setup.exe /s")},
+                                         ""}));
+    } else {
+        // The window goes at once, before the export ends with its message.
+        const HWND box = WaitMessageBox(Id());
+        ASSERT_TRUE(box) << "no message after the declined warning";
+        EXPECT_FALSE(IsWindowVisible(exportWindow.form)) << "the Export window stays while the error shows";
+        Answer(ExportFailed, IDOK);
+        EXPECT_FALSE(IsWindowVisible(exportWindow.form));
+        EXPECT_TRUE(NamesUnder(Cd()).empty());
+        EXPECT_FALSE(FolderExists(Cd("autorun"))) << "the clean-up left the autorun folder";
+    }
+    ExpectNoBox();
+    CloseWithoutQuestion(window);
+}
+
+const WarningCase WarningCases[] = {
+    {"YesToBoth", {IDYES, IDYES}, true},
+    {"NoToTheFirst", {IDNO}, false},
+    {"CancelToTheFirst", {IDCANCEL}, false},
+    {"YesThenNo", {IDYES, IDNO}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editor, LinkWarningTest, ::testing::ValuesIn(WarningCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The editor inside the CD root ------------------------------------------------------------
+
+// Kept in the CD's autorun folder, the editor exports into its own folder: its unpacking
+// programs and CD icon are the layout's already, and stay whatever the answer.
+class ExportIntoItsOwnFolder : public ExportWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
+{
+    const bool completed = GetParam() == IDYES;
+    scratch.CreateFolder("cd\\autorun");
+    for (const char* name : {"editor.exe", "extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"})
+        scratch.CopyIn(App(name), std::string("cd\\autorun\\") + name);
+    const std::string project =
+        PlaceProject("project.obq", {{Tab("Game", "RAR", Cd("Game.rar")), Tab("Far", "ACE", "C:\\Far.ace")}, {}, ""});
+    editor = std::make_unique<Process>("\"" + Cd("autorun\\editor.exe") + "\" \"" + project + "\"", Cd());
+    exportWindow = ShowExport(WaitMainWindow());
+    ASSERT_TRUE(SamePath(TextOf(exportWindow.cdRoot), Cd())) << TextOf(exportWindow.cdRoot);
+    PressExport();
+    Answer(LinkWarning, GetParam());
+    Answer(completed ? ExportDone : ExportFailed, IDOK);
+
+    for (const char* name : {"editor.exe", "extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"})
+        EXPECT_TRUE(SameFileBytes(Cd("autorun\\") + name, App(name)));
+    EXPECT_EQ(FileExists(Cd("autorun\\autorun.exe")), completed);
+    EXPECT_EQ(FileExists(Cd("autorun.inf")), completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, ExportIntoItsOwnFolder, ::testing::Values(IDYES, IDNO),
+                         [](const auto& info) { return std::string(info.param == IDYES ? "Completed" : "Declined"); });
+
+// --- Files that are not there -----------------------------------------------------------------
+
+TEST_F(ExportWindowTest, WithoutExtractExeReportsItWritesNothingAndStaysOpen)
+{
+    DeleteFileA(App("extract.exe").c_str());
+    OpenExport(Sample());
+    PressExport();
+    Answer(ExtractExeNotFound, IDOK);
+    ExpectNoBox();
+    EXPECT_TRUE(IsWindowVisible(exportWindow.form));
+    EXPECT_TRUE(NamesUnder(Cd()).empty());
+}
+
+TEST_F(ExportWindowTest, FilesThatCouldNotBeCopiedAreNamedInsteadOfSuccess)
+{
+    DeleteFileA(App("pkunzip.exe").c_str());
+    DeleteFileA(App("autorun.ico").c_str());
+    OpenExport({{Tab("Lost", "RAR", Cd("Lost.rar"), "", Files("Absent.ico")),
+                 Tab("Game", "RAR", Cd("Game.rar"), "", Files("Disk.ico"))},
+                {},
+                ""});
+    const std::string autorun = TextOf(exportWindow.cdRoot) + "\\autorun\\";
+    PressExport();
+    Answer({"Error",
+            "The export is incomplete. These files could not be copied into the CD layout:\n" + autorun +
+                "ABSENT.ICO\n" + autorun + "pkunzip.exe\n" + autorun + "autorun.ico",
+            BoxIcon::Warning,
+            {IDOK}},
+           IDOK);
+    ExpectHidden();
+    // The rest of the layout stands as written.
+    EXPECT_EQ(NamesUnder(Cd()),
+              (std::vector<std::string>{"autorun.inf", "autorun\\DISK.ICO", "autorun\\autorun.exe",
+                                        "autorun\\extract.dat", "autorun\\unace.exe", "autorun\\unrar32.exe"}));
+    EXPECT_EQ(ReadWholeFile(Cd("autorun\\extract.dat")),
+              orbelin::DataFileText({{Tab("Lost", "RAR", "..\\LOST.RAR", "", "ABSENT.ICO"),
+                                      Tab("Game", "RAR", "..\\GAME.RAR", "", "DISK.ICO")},
+                                     {},
+                                     ""}));
+}
+
+} // namespace
+} // namespace e2e
