@@ -564,5 +564,40 @@ TEST_F(EditorDialogs, APictureThatCannotBeLoadedIsReportedAndTheIconStays)
     ExpectSaved(window, expected); // IconPath kept its value
 }
 
+// --- File dialogs -------------------------------------------------------------------------
+
+// The dialog a click or a key opened: its title and the descriptions of its filter.
+void ExpectFileDialog(DWORD processId, const std::string& title, const std::vector<std::string>& types)
+{
+    constexpr int FileTypeBoxId = 0x470; // cmb1 of the system's file dialogs
+    const HWND dialog = WaitFileDialog(processId);
+    ASSERT_TRUE(dialog) << "no " << title << " dialog";
+    EXPECT_EQ(TextOf(dialog), title);
+    EXPECT_EQ(ComboBoxItems(GetDlgItem(dialog, FileTypeBoxId)), types);
+    ASSERT_TRUE(CancelFileDialog(dialog));
+}
+
+TEST_F(EditorDialogs, EveryFileDialogHasItsTitleAndFilter)
+{
+    const EditorWindow window = StartOn(Project);
+    PressOpen(window);
+    ExpectFileDialog(Id(), "Open", {"Orbelin saved data", "All files (*.*)"});
+    PressSaveAs(window);
+    ExpectFileDialog(Id(), "Save As", {"Orbelin saved data", "Any file (*.*)"});
+
+    const EditTabWindow editTab = OpenEditTab(window, 0);
+    PostClick(editTab.browse);
+    ExpectFileDialog(Id(), "Choose compressed file",
+                     {"Compressed archives (RAR, ACE, ZIP)", "ZIP archive", "ACE archive", "RAR archive",
+                      "All files (*.*)"});
+    PostClick(editTab.loadIcon);
+    ExpectFileDialog(Id(), "Choose compressed file", {"Supported images", "Icon files", "Bitmap pictures"});
+    ASSERT_TRUE(Click(editTab.cancel));
+
+    const EditButtonWindow editButton = OpenEditButton(window, 0);
+    PostClick(editButton.browse);
+    ExpectFileDialog(Id(), "Choose compressed file", {"Executable files", "All files (*.*)"});
+}
+
 } // namespace
 } // namespace e2e
