@@ -11,6 +11,13 @@ namespace {
 // The items of CompType, in their order, and the types they stand for.
 const char* const CompTypes[] = {"RAR", "ACE", "ZIP"};
 
+// The type of the item selected in the combo box; nullptr when none is.
+const char* SelectedCompType(const winui::ComboBox& combo)
+{
+    const int item = combo.SelectedIndex();
+    return item >= 0 && item < static_cast<int>(std::size(CompTypes)) ? CompTypes[item] : nullptr;
+}
+
 int CompTypeItem(const std::string& compType)
 {
     for (int item = 0; item < static_cast<int>(std::size(CompTypes)); ++item)
@@ -92,8 +99,8 @@ void TTabEditForm::OKClick()
         orbelin::ListType tab = mainForm.Tab(selected);
         tab.CompFile = CompFile.Text();
         tab.NewDir = NewDir.Text();
-        if (const int item = CompType.SelectedIndex(); item >= 0 && item < static_cast<int>(std::size(CompTypes)))
-            tab.CompType = CompTypes[item];
+        if (const char* type = SelectedCompType(CompType))
+            tab.CompType = type;
         tab.IconFile = IconPath;
         tab.TabName = TabName.Text();
         mainForm.ChangeTab(selected, tab);
@@ -105,8 +112,8 @@ void TTabEditForm::CancelClick() { Hide(); }
 
 void TTabEditForm::Button1Click()
 {
-    if (const int item = CompType.SelectedIndex(); item >= 0 && item < static_cast<int>(std::size(CompTypes)))
-        Browse.defaultExtension = CompTypes[item];
+    if (const char* type = SelectedCompType(CompType))
+        Browse.defaultExtension = type;
     if (winui::ShowOpenDialog(Browse))
         CompFile.SetText(Browse.fileName);
 }

@@ -18,6 +18,12 @@ bool FileExists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool FolderExists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 int CopyFileTo(const std::string& from, const std::string& to, IfExists ifExists)
 {
     return Outcome(CopyFileA(from.c_str(), to.c_str(), ifExists == IfExists::Fail));

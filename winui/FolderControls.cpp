@@ -13,12 +13,6 @@ namespace {
 constexpr int ItemHeight = 16;
 constexpr int Indent = 8;
 
-bool IsFolder(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Length of the root of a full path: "C:\" or "\\server\share\".
@@ -212,7 +206,7 @@ void DriveComboBox::DrivePicked()
     const std::string drive = std::string(1, letters_[static_cast<std::size_t>(index)]) + ":";
     // The drive's own current folder, or its root when that folder is gone.
     std::string folder = FullPath(drive);
-    if (!IsFolder(folder))
+    if (!FolderExists(folder))
         folder = drive + "\\";
     try {
         folders_->OpenFolder(folder);

@@ -6,6 +6,19 @@
 
 namespace winui {
 
+namespace {
+
+// The one tool of the hint tip: the form, as a whole.
+TOOLINFOA HintTool(HWND form)
+{
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form;
+    return tool;
+}
+
+} // namespace
+
 std::string ShortcutText(const Shortcut& shortcut)
 {
     std::string key;
@@ -88,16 +101,12 @@ void MenuBar::ShowHint(const std::string& hint, HMENU menu, UINT id)
         hint_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form_, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
-        TOOLINFOA tool{};
-        tool.cbSize = sizeof tool;
+        TOOLINFOA tool = HintTool(form_);
         tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-        tool.hwnd = form_;
         tool.lpszText = const_cast<char*>("");
         SendMessageA(hint_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = form_;
+    TOOLINFOA tool = HintTool(form_);
     std::string text = hint;
     tool.lpszText = text.data();
     SendMessageA(hint_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -115,9 +124,7 @@ void MenuBar::Closed()
 {
     if (!hint_)
         return;
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = form_;
+    TOOLINFOA tool = HintTool(form_);
     SendMessageA(hint_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 

@@ -511,30 +511,11 @@ void PostKey(HWND control, WPARAM virtualKey)
 
 namespace {
 
-// Wine's own translation between its drive paths and the host's file names.
-std::string HostPath(const std::string& windowsPath)
-{
-    using ToHost = char*(CDECL*)(const WCHAR*);
-    const auto toHost = reinterpret_cast<ToHost>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-    if (!toHost)
-        throw std::runtime_error("key presses through the X display need Wine");
-    const int length = MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), length);
-    char* host = toHost(wide.c_str());
-    if (!host)
-        throw std::runtime_error("no host path for " + windowsPath);
-    const std::string path = host;
-    HeapFree(GetProcessHeap(), 0, host);
-    return path;
-}
-
 std::string TemporaryFileName()
 {
     char folder[MAX_PATH];
     char file[MAX_PATH];
-    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "key", 0, file))
+    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "run", 0, file))
         throw std::runtime_error("cannot name a temporary file");
     DeleteFileA(file);
     return file;
@@ -548,12 +529,30 @@ std::string FileText(const std::string& path)
 
 } // namespace
 
+std::string HostPath(const std::string& windowsPath)
+{
+    using ToHost = char*(CDECL*)(const WCHAR*);
+    const auto toHost = reinterpret_cast<ToHost>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    if (!toHost)
+        throw std::runtime_error("host programs and paths need Wine");
+    const int length = MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), length);
+    char* host = toHost(wide.c_str());
+    if (!host)
+        throw std::runtime_error("no host path for " + windowsPath);
+    const std::string path = host;
+    HeapFree(GetProcessHeap(), 0, host);
+    return path;
+}
+
 // Wine starts a host program without a process handle to wait on, so the shell that runs
-// xdotool writes its exit status into a file, which is awaited instead.
-void PressKeys(const std::string& keys, DWORD timeoutMs)
+// the command writes its exit status into a file, which is awaited instead.
+int RunOnHost(const std::string& shellCommand, DWORD timeoutMs)
 {
     const std::string statusFile = TemporaryFileName();
-    const std::string command = "/bin/sh -c \"xdotool key " + keys + "; echo $? >'" + HostPath(statusFile) + "'\"";
+    const std::string command = "/bin/sh -c \"" + shellCommand + "; echo $? >'" + HostPath(statusFile) + "'\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
@@ -570,8 +569,15 @@ void PressKeys(const std::string& keys, DWORD timeoutMs)
         },
         timeoutMs);
     DeleteFileA(statusFile.c_str());
-    if (!ended || status != "0\n")
-        throw std::runtime_error("xdotool key " + keys + (ended ? " failed" : " did not end in time"));
+    if (!ended)
+        throw std::runtime_error(shellCommand + " did not end in time");
+    return std::stoi(status);
+}
+
+void PressKeys(const std::string& keys, DWORD timeoutMs)
+{
+    if (RunOnHost("xdotool key " + keys, timeoutMs) != 0)
+        throw std::runtime_error("xdotool key " + keys + " failed");
 }
 
 std::string ComboBoxSelection(HWND comboBox)

@@ -108,6 +108,11 @@ void PostKey(HWND control, WPARAM virtualKey);
 // Keys are named as xdotool names them ("Tab", "shift+Tab", "ctrl+Tab", "Left", "Return").
 // Returns once all are pressed and released; throws when xdotool cannot press them.
 void PressKeys(const std::string& keys, DWORD timeoutMs = DefaultTimeoutMs);
+// The host's (Linux's) name of a file that the Windows path names.
+std::string HostPath(const std::string& windowsPath);
+// Runs a command of the host's shell, as Wine starts Linux programs, and returns its exit
+// status; throws when it does not end in time.
+int RunOnHost(const std::string& shellCommand, DWORD timeoutMs = DefaultTimeoutMs);
 std::vector<std::string> ComboBoxItems(HWND comboBox);
 std::string ComboBoxSelection(HWND comboBox);
 

@@ -19,15 +19,6 @@ std::string NativeSpelling(const std::string& windowsPath)
     return "/" + windowsPath.substr(3);
 }
 
-std::string UnixPath(const std::string& windowsPath)
-{
-    std::string path = NativeSpelling(windowsPath);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Every case that the export core tells apart: archives and commands inside the CD root,
@@ -82,24 +73,16 @@ protected:
         }
     }
 
-    // Runs the native tool through the shell, which Wine starts as a Linux program. Its end
-    // cannot be awaited through a process handle, so the shell leaves the exit code in a file.
+    // Runs the native tool through the host's shell; empty when it succeeded.
     std::string RunNativeExport(const std::string& nativeProject, const std::string& cdRoot)
     {
         const std::string tool = E2E_NATIVE_TOOL;
         if (!FileExists("Z:" + tool))
             throw std::runtime_error("no native orbelin at " + tool + " (scripts/build.sh builds it)");
-        const std::string status = scratch.Join("native.status");
         const std::string output = scratch.Join("native.out");
-        scratch.WriteFile("native.sh", "'" + tool + "' export '" + UnixPath(nativeProject) + "' '" +
-                                           NativeSpelling(cdRoot) + "' --from '" + NativeSpelling(App()) +
-                                           "' --yes >'" + UnixPath(output) + "' 2>&1\necho $? >'" +
-                                           UnixPath(status) + ".new'\nmv '" + UnixPath(status) + ".new' '" +
-                                           UnixPath(status) + "'\n");
-        const Process shell("Z:\\bin\\sh " + UnixPath(scratch.Join("native.sh")), scratch.Join("start"));
-        if (!WaitUntil([&] { return FileExists(status); }))
-            throw std::runtime_error("the native export did not end");
-        return ReadWholeFile(status) == "0\n" ? "" : "the native export failed: " + ReadWholeFile(output);
+        const int status = RunOnHost("'" + tool + "' export '" + HostPath(nativeProject) + "' '" + NativeSpelling(cdRoot) +
+                                     "' --from '" + NativeSpelling(App()) + "' --yes >'" + HostPath(output) + "' 2>&1");
+        return status == 0 ? "" : "the native export failed: " + ReadWholeFile(output);
     }
 };
 

@@ -10,18 +10,6 @@
 namespace e2e {
 namespace {
 
-// Where a person finds the file: drive Z: is the Linux root.
-std::string UnixPath(std::string path)
-{
-    if (path.rfind("Z:", 0) != 0)
-        return path;
-    path.erase(0, 2);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 // Saves what the screen shows in rect as NAME.bmp in the screenshot folder.
 void SaveRect(const RECT& rect, const char* name)
 {
@@ -36,7 +24,7 @@ void SaveRect(const RECT& rect, const char* name)
     };
     EXPECT_EQ(read32(18), static_cast<unsigned>(rect.right - rect.left));
     EXPECT_EQ(read32(22), static_cast<unsigned>(rect.bottom - rect.top));
-    std::printf("screenshot: %s\n", UnixPath(path).c_str());
+    std::printf("screenshot: %s\n", HostPath(path).c_str()); // where a person finds it
 }
 
 void Save(HWND window, const char* name)

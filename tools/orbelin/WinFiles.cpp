@@ -38,11 +38,7 @@ int PlatformFiles::Copy(const std::string& from, const std::string& to, bool fai
 
 int PlatformFiles::Rename(const std::string& from, const std::string& to) { return winui::RenameFile(from, to); }
 
-bool IsFolder(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool IsFolder(const std::string& path) { return winui::FolderExists(path); }
 
 // The rule by which the editor finds its companion files beside it.
 std::string ProgramFolder() { return orbelin::EditorBaseDir(winui::ProgramPath(), winui::CurrentFolder()); }
