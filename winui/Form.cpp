@@ -164,8 +164,10 @@ std::vector<Window*> Form::TabStops() const
 void Form::FocusStop(Window& stop)
 {
     stop.Focus();
-    // As in a dialog: an edit field entered from the keyboard has its text selected.
-    if (SendMessageA(stop.Handle(), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    // As in a dialog: a one-line edit field entered has its text selected (a text of many
+    // lines would be scrolled to its end).
+    const bool oneLine = !(GetWindowLongA(stop.Handle(), GWL_STYLE) & ES_MULTILINE);
+    if (oneLine && (SendMessageA(stop.Handle(), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
         SendMessageA(stop.Handle(), EM_SETSEL, 0, -1);
 }
 

@@ -265,6 +265,12 @@ TEST_F(HelpWindowTest, AboutButtonOpensAboutAndExitEndsTheProgram)
     ASSERT_TRUE(help);
     ShowWindow(help, SW_SHOW);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(help) != FALSE; }));
+    // The help text takes the focus and stays at its first line, nothing selected.
+    const HWND text = ChildAt(help, "RichEdit20A", {8, 8});
+    ASSERT_TRUE(WaitUntil([&] { return FocusOfThread(help) == text; }));
+    EXPECT_EQ(SendMessageA(text, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    const LRESULT selection = SendMessageA(text, EM_GETSEL, 0, 0);
+    EXPECT_EQ(LOWORD(selection), HIWORD(selection)) << "text selected";
 
     ASSERT_TRUE(Click(ChildAt(help, "Button", {256, 304})));
     const HWND about = WaitTopWindow(run->Id(), "TAboutForm");
