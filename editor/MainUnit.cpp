@@ -7,8 +7,10 @@
 #include "Init.h"
 #include "LaunchRules.h"
 #include "Message.h"
+#include "PlatformFiles.h"
 #include "Process.h"
 #include "Stamp.h"
+#include "WriteReplacing.h"
 #include "about.h"
 #include "editbutton.h"
 #include "edittab.h"
@@ -250,7 +252,8 @@ bool TMainForm::SaveAs()
 void TMainForm::WriteProjectFile(const std::string& path)
 {
     const orbelin::ProjectData project = Project();
-    winui::WriteReplacing(path, [&project](const std::string& newFile) { orbelin::WriteDataFile(newFile, project); });
+    PlatformFiles files;
+    orbelin::WriteReplacing(files, path, [&project](const std::string& newFile) { orbelin::WriteDataFile(newFile, project); });
     Saved = true;
 }
 

@@ -3,6 +3,7 @@
 #include "CFile.h"
 #include "Export.h"
 #include "Stamp.h"
+#include "WriteReplacing.h"
 
 namespace orbelin {
 
@@ -34,8 +35,6 @@ void Erase(std::vector<std::string>& list, const std::string& item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) { return CdRootKey(a) == CdRootKey(b); }
-
 class CdLayout {
 public:
     CdLayout(ExportFiles& files, const std::string& shownCdRoot, const std::string& baseDir)
@@ -48,9 +47,11 @@ public:
         const std::string extractor = files_.Join(baseDir_, "extract.exe");
         if (!files_.Exists(extractor))
             return {ExportOutcome::ExtractorMissing, {}, {}};
-        files_.MakeCurrent(baseDir_);
         autorun_ = files_.Join(root_, "autorun");
-        files_.CreateFolder(autorun_);
+        const std::string autorunInf = files_.Join(root_, "autorun.inf");
+        RefuseBeforeWriting(project, autorunInf);
+        files_.MakeCurrent(baseDir_);
+        MakeAutorunFolder();
         // The same file as R\autorun\extract.dat where names ignore case, and the right one
         // where they do not.
         const std::string dataFile = InAutorun("extract.dat");
@@ -58,8 +59,7 @@ public:
         PlaceExtractor(extractor, dataFile);
         for (const char* name : Companions)
             PlaceCompanion(name);
-        const std::string autorunInf = files_.Join(root_, "autorun.inf");
-        WriteFileBytes(autorunInf, AutorunInfText);
+        WriteReplacing(files_, autorunInf, [](const std::string& newFile) { WriteFileBytes(newFile, AutorunInfText); });
         result_.written.push_back(autorunInf);
 
         if (declined) {
@@ -76,47 +76,97 @@ private:
     // a deletion must not be the one a copy or a rename then creates.
     std::string InAutorun(const std::string& name) const { return files_.Join(autorun_, name); }
 
+    // A layout the file calls cannot reach, or a folder where one of its files belongs,
+    // would stop the export halfway: refused while nothing is written.
+    void RefuseBeforeWriting(const ProjectData& project, const std::string& autorunInf)
+    {
+        std::vector<std::string> paths = {autorunInf};
+        for (const std::string& name : LayoutNames(project))
+            paths.push_back(InAutorun(name));
+        // The files written beside the layout's own to replace them have shorter names.
+        const std::size_t limit = files_.LongestPath();
+        for (const std::string& path : paths) {
+            if (path.size() > limit)
+                throw Error("Nothing was exported: " + path + " of the CD layout has " + std::to_string(path.size()) +
+                            " characters, more than the " + std::to_string(limit) +
+                            " that a path of the layout may have here. Choose a shorter CD root.");
+            if (files_.IsFolder(path))
+                throw IoError(ErrorIsAFolder, path, "cannot be written");
+        }
+    }
+
+    std::vector<std::string> LayoutNames(const ProjectData& project) const
+    {
+        std::vector<std::string> names = {"extract.dat", "autorun.dat", "autorun.exe"};
+        names.insert(names.end(), std::begin(Companions), std::end(Companions));
+        for (const ListType& tab : project.tabs) {
+            if (tab.IconFile.empty())
+                continue;
+            const ExportValue icon = RewriteExportValue(RewriteKind::Icon, tab.IconFile, key_);
+            if (!icon.iconSource.empty())
+                names.push_back(icon.text);
+        }
+        return names;
+    }
+
+    // A folder that is there already is the one to use; one that cannot be made (a
+    // read-only CD root, a file of that name) stops the export with the reason.
+    void MakeAutorunFolder()
+    {
+        const int code = files_.CreateFolder(autorun_);
+        if (code != 0 && !files_.IsFolder(autorun_))
+            throw IoError(code, autorun_, "cannot create the folder");
+    }
+
     // False when the user declined a warning; the file then ends before that value.
     bool WriteData(const ProjectData& project, const std::string& dataFile, const KeepOutsideLink& keep)
     {
         bool declined = false;
-        WriteDataFile(dataFile, project, [&](RewriteKind kind, const std::string& value) {
-            const ExportValue out = RewriteExportValue(kind, value, key_);
-            if (out.askFirst && !keep(value)) {
-                declined = true;
-                return Rewrite{true, {}};
-            }
-            if (!out.iconSource.empty()) {
-                const std::string target = InAutorun(out.text);
-                const bool copied = files_.Copy(out.iconSource, target, false) == 0;
-                if (copied && !Contains(copiedIcons_, target))
-                    copiedIcons_.push_back(target);
-                Note(target, copied);
-            }
-            return Rewrite{false, out.text};
+        WriteReplacing(files_, dataFile, [&](const std::string& newFile) {
+            WriteDataFile(newFile, project, [&](RewriteKind kind, const std::string& value) {
+                const ExportValue out = RewriteExportValue(kind, value, key_);
+                if (out.askFirst && !keep(value)) {
+                    declined = true;
+                    return Rewrite{true, {}};
+                }
+                if (!out.iconSource.empty()) {
+                    const std::string target = InAutorun(out.text);
+                    const bool copied = files_.Copy(out.iconSource, target, false) == 0;
+                    if (copied && !Contains(copiedIcons_, target))
+                        copiedIcons_.push_back(target);
+                    Note(target, copied);
+                }
+                return Rewrite{false, out.text};
+            });
         });
         result_.written.push_back(dataFile);
         return !declined;
     }
 
+    // The stamp goes only into the copy made here: never into extract.exe, nor into a file
+    // left in the copy's way. The copy's name is the layout's own, so deleting it first
+    // never takes the source, and where it is another name of the source (a link), the
+    // deletion parts them.
     void PlaceExtractor(const std::string& extractor, const std::string& dataFile)
     {
         files_.Delete(InAutorun("autorun.dat"));
-        const bool copied = files_.Copy(extractor, InAutorun("autorun.dat"), true) == 0;
+        if (const int code = files_.Copy(extractor, InAutorun("autorun.dat"), true))
+            throw IoError(code, InAutorun("autorun.dat"), "cannot copy " + extractor + " here");
         StampExtractor(InAutorun("autorun.dat"), CalcDataFileChecksum(dataFile));
         files_.Delete(InAutorun("autorun.exe"));
         const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun("autorun.exe")) == 0;
-        Note(InAutorun("autorun.exe"), copied && renamed);
+        Note(InAutorun("autorun.exe"), renamed);
     }
 
-    // Exported into the folder the programs come from (R0\autorun is BaseDir), a companion
-    // is in place already: deleting it before the copy would lose it.
+    // Exported into the folder the programs come from (R0\autorun is BaseDir), however
+    // either is spelt, a companion is in place already: deleting it before the copy would
+    // lose it.
     void PlaceCompanion(const std::string& name)
     {
         const std::string source = files_.Join(baseDir_, name);
-        if (SameIgnoringCase(source, InAutorun(name))) {
+        if (files_.SameFile(source, InAutorun(name))) {
             inPlace_.push_back(InAutorun(name));
-            Note(InAutorun(name), files_.Exists(source));
+            Note(InAutorun(name), true);
             return;
         }
         files_.Delete(InAutorun(name));

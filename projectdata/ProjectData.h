@@ -7,6 +7,8 @@ namespace orbelin {
 
 constexpr int MaxTabs = 200;
 constexpr int MaxButtons = 3;
+// What the extractor shows before it ends when its data file holds no tab.
+constexpr const char* NoTabMessage = "You must have at least 1 tab to run the extractor";
 
 struct ListType {
     std::string TabName;

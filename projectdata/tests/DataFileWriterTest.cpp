@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "IoError.h"
-#include "Reading.h"
 #include "ReadBack.h"
+#include "Reading.h"
+#include "Stamp.h"
 #include "TempFolder.h"
 #include "WorkedExample.h"
 
@@ -164,13 +168,35 @@ TEST(WriteDataFile, FailuresThrowIoErrorWithTheSystemCode)
         EXPECT_NE(std::string(e.what()).find(missingFolderPath), std::string::npos);
     }
 
+}
+
+// Windows refuses to open a folder as access denied and POSIX opens one for reading: each
+// file operation tells the user what stands there instead.
+TEST(FileOperations, AFolderWhereAFileIsExpectedIsToldAsOne)
+{
+    struct FolderCase {
+        const char* name;
+        std::function<void(const std::string&)> operation;
+    };
+    const FolderCase cases[] = {
+        {"write", [](const std::string& path) { WriteDataFile(path, WorkedExampleProject()); }},
+        {"read", [](const std::string& path) { ReadProjectFile(path); }},
+        {"checksum", [](const std::string& path) { CalcDataFileChecksum(path); }},
+        {"stamp", [](const std::string& path) { StampExtractor(path, 1); }},
+    };
+    TempFolder folder;
     const std::string folderPath = folder.Path("sub");
     std::filesystem::create_directory(folderPath);
-    try {
-        WriteDataFile(folderPath, WorkedExampleProject());
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), ErrorAccessDenied);
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.operation(folderPath);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), ErrorIsAFolder);
+            EXPECT_NE(std::string(e.what()).find(folderPath + ": "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("(Is a folder)"), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -9,16 +9,17 @@ class PlatformFiles final : public orbelin::ExportFiles {
 public:
     std::string Join(const std::string& folder, const std::string& name) const override;
     bool Exists(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
+    bool SameFile(const std::string& a, const std::string& b) override;
     void MakeCurrent(const std::string& folder) override;
     int CreateFolder(const std::string& path) override;
     int RemoveFolder(const std::string& path) override;
     int Delete(const std::string& path) override;
     int Copy(const std::string& from, const std::string& to, bool failIfExists) override;
     int Rename(const std::string& from, const std::string& to) override;
+    int Replace(const std::string& from, const std::string& to) override;
+    std::size_t LongestPath() const override;
 };
-
-// True for an existing folder (found as the export finds names).
-bool IsFolder(const std::string& path);
 
 // The folder of the running program, where the tool looks for extract.exe by default.
 std::string ProgramFolder();

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 
 #include "IoError.h"
 #include "PlatformFiles.h"
+#include "WriteReplacing.h"
 
 using namespace orbelin;
 
@@ -95,6 +97,34 @@ bool CopyBytes(int in, int out)
     }
 }
 
+// The bytes of in into a new file beside target, which then takes target's place.
+int CopyBeside(int in, mode_t mode, const std::string& target)
+{
+    PlatformFiles files;
+    std::string newFile;
+    try {
+        newFile = FreeNameBeside(files, target);
+    } catch (const IoError& e) {
+        return e.code();
+    }
+    const int out = open(newFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0)
+        return LastFileErrorCode();
+    bool copied = CopyBytes(in, out);
+    int code = Code(copied);
+    if (close(out) != 0 && copied) {
+        copied = false;
+        code = LastFileErrorCode();
+    }
+    if (copied && rename(newFile.c_str(), target.c_str()) != 0) {
+        copied = false;
+        code = LastFileErrorCode();
+    }
+    if (!copied)
+        unlink(newFile.c_str());
+    return code;
+}
+
 } // namespace
 
 std::string PlatformFiles::Join(const std::string& folder, const std::string& name) const
@@ -125,28 +155,21 @@ int PlatformFiles::Copy(const std::string& from, const std::string& to, bool fai
     const int in = open(OnDisk(from).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return LastFileErrorCode();
-    struct stat info;
-    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(in);
-        return ErrorAccessDenied;
-    }
     const std::string target = OnDisk(to);
-    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0),
-                         info.st_mode & 0777);
-    if (out < 0) {
-        const int code = LastFileErrorCode();
-        close(in);
-        return code;
-    }
-    bool copied = CopyBytes(in, out);
-    int code = Code(copied);
-    if (close(out) != 0 && copied) {
-        copied = false;
+    struct stat info, there;
+    const bool targetThere = lstat(target.c_str(), &there) == 0;
+    int code = 0;
+    if (fstat(in, &info) != 0)
         code = LastFileErrorCode();
-    }
+    else if (!S_ISREG(info.st_mode))
+        code = S_ISDIR(info.st_mode) ? ErrorIsAFolder : ErrorAccessDenied;
+    else if (targetThere && stat(target.c_str(), &there) == 0 && there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+        code = 0; // the file itself: in place already
+    else if (failIfExists && targetThere)
+        code = ErrorFileExists;
+    else
+        code = CopyBeside(in, info.st_mode & 0777, target);
     close(in);
-    if (!copied)
-        unlink(target.c_str()); // never a half-copied file
     return code;
 }
 
@@ -158,10 +181,24 @@ int PlatformFiles::Rename(const std::string& from, const std::string& to)
     return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
 }
 
-bool IsFolder(const std::string& path)
+int PlatformFiles::Replace(const std::string& from, const std::string& to)
+{
+    return Code(rename(OnDisk(from).c_str(), OnDisk(to).c_str()) == 0);
+}
+
+std::size_t PlatformFiles::LongestPath() const { return PATH_MAX - 1; }
+
+bool PlatformFiles::IsFolder(const std::string& path)
 {
     struct stat info;
     return stat(OnDisk(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PlatformFiles::SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first, second;
+    return stat(OnDisk(a).c_str(), &first) == 0 && stat(OnDisk(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }

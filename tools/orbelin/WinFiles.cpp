@@ -1,9 +1,11 @@
 #include <windows.h>
 
 #include "Files.h"
+#include "IoError.h"
 #include "LaunchRules.h"
 #include "PlatformFiles.h"
 #include "Process.h"
+#include "WriteReplacing.h"
 
 namespace {
 
@@ -33,12 +35,32 @@ int PlatformFiles::Delete(const std::string& path) { return winui::RemoveFile(pa
 
 int PlatformFiles::Copy(const std::string& from, const std::string& to, bool failIfExists)
 {
-    return winui::CopyFileTo(from, to, failIfExists ? winui::IfExists::Fail : winui::IfExists::Overwrite);
+    if (SameFile(from, to))
+        return 0;
+    std::string newFile;
+    try {
+        newFile = orbelin::FreeNameBeside(*this, to);
+    } catch (const orbelin::IoError& e) {
+        return e.code();
+    }
+    int code = winui::CopyFileTo(from, newFile, winui::IfExists::Fail);
+    if (code == 0) // a plain rename refuses a file in the way, as a copy that fails if one exists
+        code = failIfExists ? winui::RenameFile(newFile, to) : winui::ReplaceFileWith(newFile, to);
+    if (code)
+        winui::RemoveFile(newFile);
+    return code;
 }
 
 int PlatformFiles::Rename(const std::string& from, const std::string& to) { return winui::RenameFile(from, to); }
 
-bool IsFolder(const std::string& path) { return winui::FolderExists(path); }
+int PlatformFiles::Replace(const std::string& from, const std::string& to) { return winui::ReplaceFileWith(from, to); }
+
+// The ANSI file calls take MAX_PATH characters with the terminating zero.
+std::size_t PlatformFiles::LongestPath() const { return MAX_PATH - 1; }
+
+bool PlatformFiles::IsFolder(const std::string& path) { return winui::FolderExists(path); }
+
+bool PlatformFiles::SameFile(const std::string& a, const std::string& b) { return winui::SameFile(a, b); }
 
 // The rule by which the editor finds its companion files beside it.
 std::string ProgramFolder() { return orbelin::EditorBaseDir(winui::ProgramPath(), winui::CurrentFolder()); }
