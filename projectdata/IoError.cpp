@@ -56,7 +56,7 @@ std::string KnownErrorText(int code)
 }
 
 IoError::IoError(int code, const std::string& path, const std::string& what)
-    : Error(Message(code, path, what)), code_(code), path_(path)
+    : Error(Message(code, path, what)), code_(code), path_(path), action_(what)
 {
 }
 

@@ -34,10 +34,12 @@ public:
     IoError(int code, const std::string& path, const std::string& what);
     int code() const { return code_; }
     const std::string& path() const { return path_; }
+    const std::string& action() const { return action_; } // what could not be done
 
 private:
     int code_;
     std::string path_;
+    std::string action_;
 };
 
 // The system error code of the last failed C library file call: the Windows code

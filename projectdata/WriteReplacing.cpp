@@ -23,6 +23,11 @@ void WriteReplacing(ExportFiles& files, const std::string& path,
     const std::string newFile = FreeNameBeside(files, path);
     try {
         write(newFile);
+    } catch (const IoError& e) {
+        files.Delete(newFile);
+        if (e.path() == newFile) // the user knows the file by its own name
+            throw IoError(e.code(), path, e.action());
+        throw;
     } catch (...) {
         files.Delete(newFile);
         throw;

@@ -125,7 +125,8 @@ TEST(StampRefusal, TakesOnlyAnExtractorWhoseHeaderKeepsTheStampsBytesFree)
         SCOPED_TRACE(c.name);
         const std::optional<std::string> refusal = StampRefusal(c.image, c.checkMark);
         ASSERT_EQ(refusal.has_value(), c.refusal.has_value()) << refusal.value_or("accepted");
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(refusal->substr(0, c.refusal->size()), *c.refusal);
+        }
     }
 }

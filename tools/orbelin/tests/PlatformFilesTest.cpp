@@ -147,12 +147,16 @@ TEST_F(PlatformFilesTest, ACopyOntoItselfChangesNothingAndSucceeds)
 TEST_F(PlatformFilesTest, WriteReplacingPutsOnlyACompleteFileInPlace)
 {
     WriteBytes(At("project.obq"), "old");
-    EXPECT_THROW(orbelin::WriteReplacing(files_, At("project.obq"),
-                                         [](const std::string& newFile) {
-                                             WriteBytes(newFile, "half");
-                                             throw orbelin::IoError(orbelin::ErrorDiskFull, newFile, "cannot write");
-                                         }),
-                 orbelin::IoError);
+    try {
+        orbelin::WriteReplacing(files_, At("project.obq"), [](const std::string& newFile) {
+            WriteBytes(newFile, "half");
+            throw orbelin::IoError(orbelin::ErrorDiskFull, newFile, "cannot write");
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.path(), At("project.obq")) << "the error names the user's file";
+        EXPECT_EQ(e.code(), orbelin::ErrorDiskFull);
+    }
     EXPECT_EQ(ReadBytes(At("project.obq")), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"project.obq"});
 
