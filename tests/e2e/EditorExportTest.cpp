@@ -3,6 +3,7 @@
 // here the files show what the window made happen.
 #include "ExportFixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -232,6 +233,35 @@ TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
 
 INSTANTIATE_TEST_SUITE_P(Editor, ExportIntoItsOwnFolder, ::testing::Values(IDYES, IDNO),
                          [](const auto& info) { return std::string(info.param == IDYES ? "Completed" : "Declined"); });
+
+// --- A CD root too long for the file calls ----------------------------------------------------
+
+// The layout's longest paths (CD root, "\\autorun\\" and an 11-character name) would pass the
+// 259 characters that the file calls take: refused with the limit named, before anything is
+// written, and the window stays open.
+TEST_F(ExportWindowTest, ACdRootTooLongForTheFileCallsIsRefusedBeforeAnythingIsWritten)
+{
+    std::string root = Cd();
+    CreateDirectoryA(root.c_str(), nullptr);
+    while (root.size() < 240) {
+        root += "\\" + std::string(std::min<std::size_t>(50, 240 - root.size() - 1), 'x');
+        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr)) << root;
+    }
+    const std::string project = PlaceProject("project.obq", {{Tab("Game", "RAR", root + "\\Game.rar")}, {}, ""});
+    editor = std::make_unique<Process>("\"" + App("editor.exe") + "\" \"" + project + "\"", root);
+    const EditorWindow main = WaitMainWindow();
+    exportWindow = ShowExport(main);
+    ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
+    PressExport();
+    Answer(ErrorBox("Nothing was exported: " + root +
+                    "\\autorun\\extract.dat of the CD layout has 260 characters, more than the 259 that a path of "
+                    "the layout may have here. Choose a shorter CD root."),
+           IDOK);
+    ExpectNoBox();
+    EXPECT_TRUE(IsWindowVisible(exportWindow.form));
+    EXPECT_TRUE(NamesUnder(Cd()).empty());
+    CloseWithoutQuestion(main);
+}
 
 // --- Files that are not there -----------------------------------------------------------------
 

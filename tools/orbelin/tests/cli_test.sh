@@ -14,7 +14,7 @@ for program in "$extractor" "$foreign"; do
 done
 : "${ORBELIN_SMALL_DISK:?names no small disk (ctest mounts one)}"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'mountpoint -q "$work/readonly" && umount "$work/readonly"; rm -rf "$work"' EXIT
 cp "$fixtures"/* "$work"/
 cd "$work" || exit 1
 
@@ -274,6 +274,14 @@ run export --strict project.obq "$cd_root" --from from --yes; expect_status "exp
 # the real cause of a stop, before anything is written
 rm -r cd/*; echo "a file of the user's" >cd/autorun
 run export own.obq "$cd_root" --from from; expect_error "export with a file named autorun" 1 "autorun: cannot create the folder (File exists)"
+mkdir readonly # a CD root that cannot be written, as a recorded CD
+if mount --bind readonly readonly && mount -o remount,ro,bind readonly; then
+    run export own.obq "$work/readonly" --from from
+    expect_error "export into a read-only CD root" 1 "autorun: cannot create the folder (File access denied)"
+    umount readonly
+else
+    fail "cannot mount a read-only folder (the test runs as root)"
+fi
 rm cd/autorun; mkdir -p cd/autorun/extract.dat
 run export own.obq "$cd_root" --from from; expect_error "export onto a folder extract.dat" 1 "extract.dat: cannot be written (Is a folder)"
 [[ $(ls -A cd/autorun) == extract.dat ]] || fail "export onto a folder extract.dat wrote $(ls -A cd/autorun)"
