@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "IoError.h"
@@ -429,4 +430,38 @@ TEST_F(ExportLayout, IntoItsOwnFolderSpeltAnyWayKeepsEveryFileOfTheUsers)
                                                                        "extract.exe", "pkunzip.exe", "unace.exe",
                                                                        "unrar32.exe"}));
     }
+}
+
+// The disk fills up while the extractor is copied: the export stops with that cause and
+// leaves no cut-off program in the layout. ctest mounts a small tmpfs (ORBELIN_SMALL_DISK).
+TEST_F(ExportLayout, AFullDiskDuringTheCopiesLeavesNoCutOffProgram)
+{
+    const char* disk = std::getenv("ORBELIN_SMALL_DISK");
+    if (!disk || !*disk)
+        GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
+    const std::string root = files_.Join(disk, "layout");
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(files_.CreateFolder(root), 0) << "no small disk at " << disk;
+    WriteBytes(InBase("extract.exe"), std::string(64 * 1024, 'e'));
+    // Room for extract.dat and no more: what the disk holds but for a small reserve.
+    const std::string reserve = files_.Join(root, "reserve");
+    WriteBytes(reserve, std::string(8 * 1024, 'r'));
+    {
+        std::ofstream filler(files_.Join(root, "filler"), std::ios::binary);
+        const std::string chunk(512, 'x');
+        while (filler.write(chunk.data(), chunk.size()) && filler.flush()) {
+        }
+    }
+    std::filesystem::remove(reserve);
+
+    try {
+        Export(OneTab("game.rar"), root);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(NamesOf({e.path()}), std::vector<std::string>{"autorun.dat"});
+        EXPECT_EQ(KnownErrorText(e.code()), "Disk full") << e.what();
+    }
+    EXPECT_EQ(Entries(files_.Join(root, "autorun")), std::vector<std::string>{"extract.dat"});
+    std::filesystem::current_path(baseDir_);
+    std::filesystem::remove_all(root);
 }
