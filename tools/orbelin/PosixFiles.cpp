@@ -98,9 +98,8 @@ bool CopyBytes(int in, int out)
 }
 
 // The bytes of in into a new file beside target, which then takes target's place.
-int CopyBeside(int in, mode_t mode, const std::string& target)
+int CopyBeside(ExportFiles& files, int in, mode_t mode, const std::string& target)
 {
-    PlatformFiles files;
     std::string newFile;
     try {
         newFile = FreeNameBeside(files, target);
@@ -168,7 +167,7 @@ int PlatformFiles::Copy(const std::string& from, const std::string& to, bool fai
     else if (failIfExists && targetThere)
         code = ErrorFileExists;
     else
-        code = CopyBeside(in, info.st_mode & 0777, target);
+        code = CopyBeside(*this, in, info.st_mode & 0777, target);
     close(in);
     return code;
 }

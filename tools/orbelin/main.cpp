@@ -184,13 +184,26 @@ int Checksum(const Args& args)
 
 int Stamp(const Args& args)
 {
-    if (!args.empty() && args[0] == "--show") {
-        ExpectOperands(Args(args.begin() + 1, args.end()), 1, "stamp --show");
-        Print(stdout, std::to_string(ReadStampFromFile(args[1])) + "\n");
+    bool force = false;
+    bool show = false;
+    Args operands;
+    for (const std::string& arg : args) {
+        if (arg == "--force")
+            force = true;
+        else if (arg == "--show")
+            show = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("stamp has no option " + arg);
+        else
+            operands.push_back(arg);
+    }
+    if (show) {
+        if (force)
+            throw UsageError("stamp --show writes nothing: --force has no use with it");
+        ExpectOperands(operands, 1, "stamp --show");
+        Print(stdout, std::to_string(ReadStampFromFile(operands[0])) + "\n");
         return 0;
     }
-    const bool force = !args.empty() && args[0] == "--force";
-    const Args operands(args.begin() + (force ? 1 : 0), args.end());
     ExpectOperands(operands, 2, "stamp");
     CheckStampTarget(operands[0], !force);
     StampExtractor(operands[0], CalcDataFileChecksum(operands[1]));

@@ -288,7 +288,8 @@ run export own.obq "$cd_root" --from from; expect_error "export onto a folder ex
 
 # usage errors
 for args in "" "bogus" "show" "show --as" "show --as setup edge.dat" "show --bogus edge.dat" \
-            "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "write" \
+            "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "stamp --bogus a b" \
+            "stamp --force --show extract.exe" "write" \
             "export" "export project.obq" "export a b c" "export project.obq cd --from" "export --bogus project.obq cd"; do
     # shellcheck disable=SC2086
     run $args </dev/null; expect_status "usage: orbelin $args" 2
