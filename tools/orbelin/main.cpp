@@ -6,6 +6,7 @@
 #include "DataFile.h"
 #include "ExportCommand.h"
 #include "IoError.h"
+#include "IsoImage.h"
 #include "Output.h"
 #include "ProjectJson.h"
 #include "ShowCommand.h"
@@ -21,7 +22,7 @@ const char* const HelpText = R"(usage: orbelin show [--as extractor|editor] [--j
        orbelin stamp EXE DATAFILE
        orbelin stamp --show EXE
        orbelin write OUT < project.json
-       orbelin export PROJECT CDROOT [--from DIR] [--yes]
+       orbelin export PROJECT CDROOT [--from DIR] [--yes] [--iso IMAGE [--label LABEL]]
 
 show      What the extractor or the editor (the default) takes from the data file
           FILE: tabs, extra buttons and default folders in reading order, then the
@@ -53,6 +54,13 @@ export    Writes the CD layout of the project file PROJECT into the folder CDROO
           what it wrote, with --yes the path is written unchanged. Prints the files
           written, one per line. Natively, backslashes in paths separate folders and
           names are found whatever their letter case, as on Windows.
+          --iso then writes IMAGE, an ISO 9660 image of CDROOT to burn or attach, with
+          Joliet names (what Windows reads) and Rock Ridge names, labelled LABEL (A-Z,
+          0-9 and _, at most 16; by default the project file's name made so). Every
+          date in it is SOURCE_DATE_EPOCH (seconds since 1970 UTC), or 1980-01-01 when
+          that is not set, so that the same CD root gives the same bytes. The image is
+          written beside IMAGE under another name and renamed when complete; a failure
+          leaves no image. Its last line of output is IMAGE.
 
 Texts in data files are bytes of the system's code page. In JSON, both ways, each
 byte is the character of the same number: bytes 0x80 to 0xFF are U+0080 to U+00FF
@@ -143,8 +151,15 @@ int Export(const Args& args)
 {
     ExportRequest request;
     Args operands;
+    std::string image;
+    std::string label;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--yes") {
+        if (args[i] == "--iso" || args[i] == "--label") {
+            std::string& value = args[i] == "--iso" ? image : label;
+            value = i + 1 < args.size() ? args[++i] : "";
+            if (value.empty())
+                throw UsageError(args[i - 1] + (&value == &image ? " takes an image file" : " takes a label"));
+        } else if (args[i] == "--yes") {
             request.keepOutsideLinks = true;
         } else if (args[i] == "--from") {
             request.fromFolder = i + 1 < args.size() ? args[++i] : "";
@@ -162,7 +177,19 @@ int Export(const Args& args)
     request.cdRoot = operands[1];
     if (request.cdRoot.empty())
         throw UsageError("export takes a CD root folder, not an empty text");
-    return ExportProject(request, stdout, stderr);
+    if (image.empty()) {
+        if (!label.empty())
+            throw UsageError("--label names the label of an image: it goes with --iso");
+        return ExportProject(request, stdout, stderr);
+    }
+    const IsoRequest iso = PrepareIsoRequest(request.projectFile, request.cdRoot, image, label, stderr);
+    CheckIsoTarget(iso);
+    const int status = ExportProject(request, stdout, stderr);
+    if (status != 0)
+        return status;
+    WriteIsoImage(iso);
+    Print(stdout, iso.image + "\n");
+    return 0;
 }
 
 int Run(const Args& args)
@@ -200,7 +227,7 @@ int main(int argc, char** argv)
     } catch (const InputError& e) {
         Print(stderr, std::string("orbelin: ") + e.what() + "\n");
         return 1;
-    } catch (const IoError& e) {
+    } catch (const Error& e) { // InputError, IoError and the failures of the libraries below
         Print(stderr, std::string("orbelin: ") + e.what() + "\n");
         return 1;
     }
