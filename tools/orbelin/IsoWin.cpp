@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <set>
 
 #include "IoError.h"
 #include "IsoPlatform.h"
@@ -31,14 +32,6 @@ std::string Narrow(const std::wstring& wide)
     std::string text(static_cast<std::size_t>(count), '\0');
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), count, nullptr, nullptr);
     return text;
-}
-
-bool FitsCodePage(const std::wstring& name)
-{
-    BOOL usedDefault = FALSE;
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr,
-                        &usedDefault);
-    return !usedDefault;
 }
 
 std::wstring FullWide(const std::wstring& path)
@@ -94,6 +87,7 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
     if (ended != ERROR_NO_MORE_FILES)
         throw IoError(static_cast<int>(ended), shownFolder, "the folder cannot be read for the image");
 
+    std::set<std::string> codePageNames;
     for (const WIN32_FIND_DATAW& entry : entries) {
         const std::wstring name = entry.cFileName;
         CdRootItem item;
@@ -101,10 +95,12 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
         item.shown = shownFolder + "\\" + Narrow(name);
         if (const std::optional<std::string> problem = JolietNameProblem(std::u16string(name.begin(), name.end())))
             throw InputError(item.shown + " cannot go on the image: " + *problem);
-        // libarchive builds the ISO 9660 and Rock Ridge names from the code page's form of a name.
-        if (!FitsCodePage(name))
-            throw InputError(item.shown + " cannot go on the image: its name has characters outside the system's "
-                             "code page, which the image's ISO 9660 names cannot take from Windows (rename it)");
+        // libarchive forms the ISO 9660 and Rock Ridge names from the code page's form of a name
+        // ("?" for what it lacks) and keeps one file of two whose forms are the same.
+        const std::string codePageForm = Narrow(name);
+        if (!codePageNames.insert(codePageForm).second)
+            throw InputError(item.shown + " cannot go on the image: in the system's code page its name is " +
+                             codePageForm + ", as another's in that folder is (rename one)");
         item.folder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         if (item.folder && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             throw InputError(item.shown + " cannot go on the image: it is a link to a folder (copy the folder there)");
