@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The CD smoke test: exports the bundled example, burns the CD root into an ISO 9660 +
-# Joliet image, unpacks its Joliet tree (the names Windows reads from the disc), serves it
-# read-only as drive D: of type CD-ROM in the Wine prefix and runs cd_smoke_tests.exe,
+# The CD smoke test: exports the bundled example with its image (orbelin export --iso: ISO
+# 9660 with Joliet and Rock Ridge names), unpacks the image's Joliet tree (the names Windows
+# reads from the disc), serves it read-only as drive D: of type CD-ROM in the Wine prefix
+# and runs cd_smoke_tests.exe,
 # which starts D:\AUTORUN\AUTORUN.EXE as AutoRun does and presses Install.
 # Needs root (bind mounts) and a Wine session (scripts/wine-session.sh); it stops every
 # Wine program of the prefix, since Wine reads drive types only when it starts there.
@@ -46,7 +47,7 @@ fail() {
   exit 1
 }
 
-for tool in genisoimage osirrox mount; do
+for tool in isoinfo osirrox mount; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ "$(id -u)" -eq 0 ] || fail "needs root for the read-only bind mount"
@@ -67,12 +68,12 @@ for program in unrar32.exe unace.exe pkunzip.exe; do cp "$bin/standin.exe" "$wor
 find "$(dirname "$example")" -maxdepth 1 -type f ! -name extract.dat ! -iname '*.ico' \
   -exec cp {} "$work/cdroot/autorun/" \;
 
-"$native" export "$example" "$work/cdroot" --from "$work/app" >"$work/export.log" 2>&1 ||
-  fail "the export: $(cat "$work/export.log")"
-genisoimage -quiet -J -r -V ORBELIN_DEMO -o "$work/cd.iso" "$work/cdroot" 2>"$work/iso.log" ||
-  fail "genisoimage: $(cat "$work/iso.log")"
-osirrox -indev "$work/cd.iso" -read_fs norock -extract / "$work/joliet" >"$work/iso.log" 2>&1 ||
+"$native" export "$example" "$work/cdroot" --from "$work/app" --iso "$work/cd.iso" --label ORBELIN_DEMO \
+  >"$work/export.log" 2>&1 || fail "the export: $(cat "$work/export.log")"
+# -read_fs applies to the -indev after it: norock gives the Joliet tree, as Windows reads the CD.
+osirrox -read_fs norock -indev "$work/cd.iso" -extract / "$work/joliet" >"$work/iso.log" 2>&1 ||
   fail "osirrox: $(cat "$work/iso.log")"
+[ "$(isoinfo -d -i "$work/cd.iso" | sed -n 's/^Volume id: //p')" = ORBELIN_DEMO ] || fail "the image's label"
 mkdir "$mounted"
 mount --bind "$work/joliet" "$mounted" && mount -o remount,ro,bind "$mounted" ||
   fail "cannot mount the CD's files read-only at $mounted"
