@@ -34,6 +34,7 @@ std::string FolderNameOfRunningTest()
 std::string BinFolder() { return E2E_BIN_FOLDER; }
 std::string ScreenshotFolder() { return E2E_SCREENSHOT_FOLDER; }
 std::string SmallDiskFolder() { return E2E_SMALL_DISK_FOLDER; }
+std::string ArchiveFolder() { return E2E_ARCHIVE_FOLDER; }
 
 Scratch::Scratch() : path_(Joined(E2E_SCRATCH_FOLDER, FolderNameOfRunningTest()))
 {
@@ -110,25 +111,39 @@ std::vector<std::string> FolderEntries(const std::string& path)
     return names;
 }
 
-void RemoveTree(const std::string& path)
+namespace {
+
+// Wide: the unpacking program's tests leave names that the code page cannot hold.
+void RemoveWideTree(const std::wstring& path)
 {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA(Joined(path, "*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..")
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
                 continue;
-            const std::string inner = Joined(path, name);
-            SetFileAttributesA(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
+            const std::wstring inner = path + L"\\" + name;
+            SetFileAttributesW(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(inner);
+                RemoveWideTree(inner);
             else
-                DeleteFileA(inner.c_str());
-        } while (FindNextFileA(search, &entry));
+                DeleteFileW(inner.c_str());
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(path.c_str());
+}
+
+} // namespace
+
+void RemoveTree(const std::string& path)
+{
+    const int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    RemoveWideTree(wide);
 }
 
 bool SamePath(const std::string& a, const std::string& b)

@@ -10,6 +10,7 @@ namespace e2e {
 std::string BinFolder();        // extract.exe and standin.exe
 std::string ScreenshotFolder(); // pictures saved for a person to look at
 std::string SmallDiskFolder();  // the root of a 256 KB disk of its own, mounted around the run
+std::string ArchiveFolder();    // archives of libarchive's test data (RAR, 7z, CAB)
 
 class Scratch {
 public:
