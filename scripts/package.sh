@@ -10,6 +10,8 @@ bash "$root/scripts/build.sh" >/dev/null
 version=$(sed -n 's/^#define ORBELIN_VERSION_TEXT "\(.*\)"$/\1/p' "$root/resources/version.h")
 [ -n "$version" ] || { echo "package: no ORBELIN_VERSION_TEXT in resources/version.h" >&2; exit 1; }
 bin=$root/build/win/bin
+zip=$root/dist/orbelin-$version-win32.zip
+rm -f "$zip" # a failed run leaves no zip of an earlier one behind
 # What goes into the zip, as NAME=SOURCE.
 files=(
   "editor.exe=$bin/editor.exe"
@@ -33,7 +35,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$root/dist"
-zip=$root/dist/orbelin-$version-win32.zip
 python3 - "$zip" "$version" "${files[@]}" <<'PYTHON'
 import os, sys, time, zipfile
 zip_path, version, entries = sys.argv[1], sys.argv[2], sys.argv[3:]
