@@ -180,16 +180,22 @@ void RemoveWideTree(const std::wstring& path)
     RemoveDirectoryW(path.c_str());
 }
 
+// The long form of a full path, for paths longer than the ANSI calls take.
+std::wstring LongWide(const std::string& path)
+{
+    return path.rfind("\\\\", 0) == 0 ? Wide(path) : L"\\\\?\\" + Wide(path);
+}
+
 } // namespace
 
 std::map<std::wstring, std::string> FileTree(const std::string& folder)
 {
     std::map<std::wstring, std::string> tree;
-    AddWideTree(Wide(folder), L"", tree);
+    AddWideTree(LongWide(folder), L"", tree);
     return tree;
 }
 
-void RemoveTree(const std::string& path) { RemoveWideTree(Wide(path)); }
+void RemoveTree(const std::string& path) { RemoveWideTree(LongWide(path)); }
 
 bool SamePath(const std::string& a, const std::string& b)
 {

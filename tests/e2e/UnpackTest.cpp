@@ -329,6 +329,24 @@ TEST(Unpack, AceArchiveIsNamedAsOneItCannotUnpack)
     EXPECT_EQ(program.WaitExit(), 1u);
 }
 
+// The ANSI file calls stop near 260 characters; the entries' paths need not.
+TEST(Unpack, PathsLongerThanTheAnsiLimitAreWritten)
+{
+    Scratch scratch;
+    const std::string folder(100, 'f');
+    const std::string file = std::string(120, 'd') + ".txt";
+    MakeZip(scratch, "LONG.ZIP", "deflated", {{folder + "/" + file, "deep"}});
+    const std::string target = scratch.Join(std::string(100, 't'));
+    ASSERT_GT(target.size() + folder.size() + file.size(), 300u);
+    const Outcome outcome = Unpack(ZipLine("LONG.ZIP", target), scratch.Join(""));
+    EXPECT_EQ(outcome.exitCode, 0u) << outcome.box.text;
+    const auto tree = FileTree(target);
+    ASSERT_EQ(tree.size(), 2u);
+    const std::wstring path = std::wstring(folder.begin(), folder.end()) + L"\\" + std::wstring(file.begin(), file.end());
+    ASSERT_EQ(tree.count(path), 1u);
+    EXPECT_EQ(tree.at(path).substr(0, 5), "deep@");
+}
+
 TEST(Unpack, OtherCommandLinesGetTheUsage)
 {
     const std::string cases[] = {"unrar32.exe", "pkunzip.exe /?", "unace.exe --help", "unrar32.exe x \"A.RAR\" \"T\"",
@@ -427,6 +445,13 @@ TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
     EXPECT_EQ(position(), paused);
     AnswerMessageBox(question, IDNO);
     ASSERT_TRUE(WaitUntil([&] { return position() > paused; }));
+
+    // Enter presses Cancel, the default button.
+    PostKey(form, VK_RETURN);
+    question = WaitMessageBox(program.Id());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(ReadMessageBox(question).text, "Stop installing? The files installed so far stay.");
+    AnswerMessageBox(question, IDNO);
 
     // The close box asks too; Yes stops.
     PostClose(form);
