@@ -113,6 +113,51 @@ std::vector<std::string> FolderEntries(const std::string& path)
 
 namespace {
 
+std::wstring Wide(const std::string& text)
+{
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+std::string WideFileBytes(const std::wstring& path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<unreadable>";
+    std::string bytes;
+    std::vector<char> buffer(65536);
+    DWORD read = 0;
+    while (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0)
+        bytes.append(buffer.data(), read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void AddWideTree(const std::wstring& folder, const std::wstring& prefix, std::map<std::wstring, std::string>& tree)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            tree[prefix + name] = "<folder>";
+            AddWideTree(folder + L"\\" + name, prefix + name + L"\\", tree);
+        } else {
+            const ULONGLONG time =
+                (ULONGLONG(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+            tree[prefix + name] = WideFileBytes(folder + L"\\" + name) + "@" + std::to_string(time);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 // Wide: the unpacking program's tests leave names that the code page cannot hold.
 void RemoveWideTree(const std::wstring& path)
 {
@@ -135,16 +180,22 @@ void RemoveWideTree(const std::wstring& path)
     RemoveDirectoryW(path.c_str());
 }
 
+// The long form of a full path, for paths longer than the ANSI calls take.
+std::wstring LongWide(const std::string& path)
+{
+    return path.rfind("\\\\", 0) == 0 ? Wide(path) : L"\\\\?\\" + Wide(path);
+}
+
 } // namespace
 
-void RemoveTree(const std::string& path)
+std::map<std::wstring, std::string> FileTree(const std::string& folder)
 {
-    const int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    RemoveWideTree(wide);
+    std::map<std::wstring, std::string> tree;
+    AddWideTree(LongWide(folder), L"", tree);
+    return tree;
 }
+
+void RemoveTree(const std::string& path) { RemoveWideTree(LongWide(path)); }
 
 bool SamePath(const std::string& a, const std::string& b)
 {

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,54 +15,6 @@
 
 namespace e2e {
 namespace {
-
-std::wstring Wide(const std::string& text)
-{
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
-std::string WideFileBytes(const std::wstring& path)
-{
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<unreadable>";
-    std::string bytes;
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
-
-// Every file and folder under folder by its name relative to it (wide: archives hold names
-// outside the code page): a file's bytes and last-write time, or "<folder>".
-std::map<std::wstring, std::string> Tree(const std::wstring& folder, const std::wstring& prefix = L"")
-{
-    std::map<std::wstring, std::string> tree;
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return tree;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            tree[prefix + name] = "<folder>";
-            tree.merge(Tree(folder + L"\\" + name, prefix + name + L"\\"));
-        } else {
-            const ULONGLONG time = (ULONGLONG(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
-            tree[prefix + name] = WideFileBytes(folder + L"\\" + name) + "@" + std::to_string(time);
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return tree;
-}
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -136,12 +87,12 @@ std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std:
     EXPECT_EQ(RunOnHost("mkdir -p " + Quoted(HostPath(into)) + " && bsdtar -xf " +
                         Quoted(HostPath(scratch.Join(archive))) + " -C " + Quoted(HostPath(into))),
               0);
-    return Tree(Wide(into));
+    return FileTree(into);
 }
 
-bool HasTemporaryFile(const std::wstring& folder)
+bool HasTemporaryFile(const std::string& folder)
 {
-    for (const auto& [name, content] : Tree(folder))
+    for (const auto& [name, content] : FileTree(folder))
         if (name.find(L"~unpack") != std::wstring::npos)
             return true;
     return false;
@@ -207,7 +158,7 @@ TEST(Unpack, EachFormatIsUnpackedAsBsdtarUnpacksIt)
         EXPECT_EQ(outcome.box.caption, "Installing " + name);
         EXPECT_EQ(outcome.box.icon, BoxIcon::Information);
         EXPECT_EQ(outcome.exitCode, 0u);
-        EXPECT_EQ(Tree(Wide(target)), reference); // names, bytes, times, folders
+        EXPECT_EQ(FileTree(target), reference); // names, bytes, times, folders
     }
 }
 
@@ -224,7 +175,7 @@ TEST(Unpack, OverwritesFilesOfTheSameNameAndLeavesTheOthers)
     EXPECT_EQ(ReadWholeFile(scratch.Join("Tools\\readme.txt")), "new text");
     EXPECT_EQ(ReadWholeFile(scratch.Join("Tools\\sub\\new.txt")), "new file");
     EXPECT_EQ(ReadWholeFile(scratch.Join("Tools\\mine.txt")), "the user's own file");
-    EXPECT_FALSE(HasTemporaryFile(Wide(scratch.Join("Tools"))));
+    EXPECT_FALSE(HasTemporaryFile(scratch.Join("Tools")));
 }
 
 TEST(Unpack, RefusesEntriesThatWouldLandOutsideTheFolder)
@@ -342,7 +293,7 @@ TEST(Unpack, TruncatedArchiveWritesNoPartOfTheCutFile)
         EXPECT_EQ(outcome.box.icon, BoxIcon::Error);
         EXPECT_NE(outcome.box.text.find("damaged"), std::string::npos) << outcome.box.text;
         EXPECT_FALSE(FileExists(scratch.Join("out\\" + c.cutFile)));
-        EXPECT_FALSE(HasTemporaryFile(Wide(scratch.Join("out"))));
+        EXPECT_FALSE(HasTemporaryFile(scratch.Join("out")));
     }
 }
 
@@ -376,6 +327,24 @@ TEST(Unpack, AceArchiveIsNamedAsOneItCannotUnpack)
     EXPECT_TRUE(TopWindows(program.Id(), "TUnpackForm").empty());
     AnswerMessageBox(box, IDOK);
     EXPECT_EQ(program.WaitExit(), 1u);
+}
+
+// The ANSI file calls stop near 260 characters; the entries' paths need not.
+TEST(Unpack, PathsLongerThanTheAnsiLimitAreWritten)
+{
+    Scratch scratch;
+    const std::string folder(100, 'f');
+    const std::string file = std::string(120, 'd') + ".txt";
+    MakeZip(scratch, "LONG.ZIP", "deflated", {{folder + "/" + file, "deep"}});
+    const std::string target = scratch.Join(std::string(100, 't'));
+    ASSERT_GT(target.size() + folder.size() + file.size(), 300u);
+    const Outcome outcome = Unpack(ZipLine("LONG.ZIP", target), scratch.Join(""));
+    EXPECT_EQ(outcome.exitCode, 0u) << outcome.box.text;
+    const auto tree = FileTree(target);
+    ASSERT_EQ(tree.size(), 2u);
+    const std::wstring path = std::wstring(folder.begin(), folder.end()) + L"\\" + std::wstring(file.begin(), file.end());
+    ASSERT_EQ(tree.count(path), 1u);
+    EXPECT_EQ(tree.at(path).substr(0, 5), "deep@");
 }
 
 TEST(Unpack, OtherCommandLinesGetTheUsage)
@@ -477,6 +446,13 @@ TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
     AnswerMessageBox(question, IDNO);
     ASSERT_TRUE(WaitUntil([&] { return position() > paused; }));
 
+    // Enter presses Cancel, the default button.
+    PostKey(form, VK_RETURN);
+    question = WaitMessageBox(program.Id());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(ReadMessageBox(question).text, "Stop installing? The files installed so far stay.");
+    AnswerMessageBox(question, IDNO);
+
     // The close box asks too; Yes stops.
     PostClose(form);
     question = WaitMessageBox(program.Id());
@@ -492,7 +468,7 @@ TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
     EXPECT_EQ(program.WaitExit(), 1u);
     EXPECT_EQ(ReadWholeFile(target + "\\huge.bin"), "the good old huge.bin");
     EXPECT_EQ(ReadWholeFile(target + "\\first.txt"), "first");
-    EXPECT_FALSE(HasTemporaryFile(Wide(target)));
+    EXPECT_FALSE(HasTemporaryFile(target));
 }
 
 } // namespace

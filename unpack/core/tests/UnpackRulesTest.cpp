@@ -58,7 +58,7 @@ TEST(CheckEntryPath, WritesInsideTheTargetOnly)
         {L"docs\\sub\\a.txt", Refusal::None, L"docs\\sub\\a.txt"},
         {L"docs/", Refusal::None, L"docs"},
         {L"./a//b/./c", Refusal::None, L"a\\b\\c"},
-        {L"a..b/..c/d..", Refusal::None, L"a..b\\..c\\d.."},
+        {L"a..b/..c/d..e", Refusal::None, L"a..b\\..c\\d..e"},
         {L".hidden", Refusal::None, L".hidden"},
         {L"CONSOLE.txt", Refusal::None, L"CONSOLE.txt"},
         {L"COM10", Refusal::None, L"COM10"},
@@ -76,7 +76,8 @@ TEST(CheckEntryPath, WritesInsideTheTargetOnly)
         {L"C:\\x", Refusal::OutsideTarget, L""},
         {L"c:x", Refusal::OutsideTarget, L""},
         {L"C:/x", Refusal::OutsideTarget, L""},
-        {L"a:b", Refusal::DataStream, L""},
+        {L"a:b", Refusal::OutsideTarget, L""}, // b in the current folder of drive A:
+        {L"ab:c", Refusal::DataStream, L""},
         {L"dir/file.txt:secret", Refusal::DataStream, L""},
         {L"file::$DATA", Refusal::DataStream, L""},
         {L"CON", Refusal::DeviceName, L""},
