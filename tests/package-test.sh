@@ -34,8 +34,10 @@ found=$(cd "$work/Orbelin" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort 
 [ "$found" = "$expected " ] || fail "the zip holds: $found"
 grep -q "^Orbelin $version"$'\r'"$" "$work/Orbelin/README.txt" || fail "README.txt does not begin with the version"
 
+# The example's CD as scripts/run.sh lays it out: its files and the archives the build makes.
 cp -r "$root/examples/demo" "$work/cd"
 rm "$work/cd/extract.dat" # the export writes the CD's own
+cp "$root/build/win/demo-archives/"* "$work/cd/" || fail "no archives in build/win/demo-archives: build first"
 cp "$root/examples/demo.obq" "$work/demo.obq"
 case $(readlink "$drive") in
   /tmp/orbelin-package.*/cd) rm -f "$drive" ;; # left by a run that was killed
