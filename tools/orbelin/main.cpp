@@ -185,8 +185,10 @@ int Export(const Args& args)
     const IsoRequest iso = PrepareIsoRequest(request.projectFile, request.cdRoot, image, label, stderr);
     CheckIsoTarget(iso);
     const int status = ExportProject(request, stdout, stderr);
-    if (status != 0)
+    if (status != 0) {
+        Print(stderr, "orbelin: the CD layout is not complete: no image written\n");
         return status;
+    }
     WriteIsoImage(iso);
     Print(stdout, iso.image + "\n");
     return 0;

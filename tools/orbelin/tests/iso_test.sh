@@ -143,6 +143,12 @@ for name in "a:b.txt" "$(printf 'n%.0s' {1..65}).txt"; do
     rm "cd/$name"
 done
 
+# No image of a layout that is not complete.
+mv from/unace.exe unace.exe
+export_iso "$work/x.iso"; expect_status "a layout without unace.exe" 1
+[[ $err == *"no image written"* && ! -e x.iso ]] || fail "a layout without unace.exe: $err"
+mv unace.exe from/
+
 # A full disk: a clear error naming the folder, and the older image there unchanged.
 mkdir "$small"
 mount -t tmpfs -o size=256k tmpfs "$small" || fail "cannot mount a tmpfs (needs root)"
