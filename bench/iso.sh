@@ -63,8 +63,8 @@ measure() { # output-image command...
     wait "$pid"
     end=$(date +%s.%N)
     local took
-    took=$(echo "$end - $start" | bc)
-    if [ -z "$best" ] || (($(echo "$took < $best" | bc))); then best=$took; fi
+    took=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+    if [ -z "$best" ] || awk -v t="$took" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$took; fi
   done
   echo "$best $((peak / 1024))"
 }
@@ -78,4 +78,4 @@ read -r xorriso_s xorriso_peak < <(measure "$work/xorriso.iso" \
 printf 'CD root: %d MB in %d files; image %d MB; best of %d runs\n' "$root_mb" "$(find cd -type f | wc -l)" "$image_mb" "$runs"
 printf '%-34s %8.2f s   peak extra disk %5d MB\n' "orbelin export --iso" "$orbelin_s" "$orbelin_peak"
 printf '%-34s %8.2f s   peak extra disk %5d MB\n' "xorriso -as mkisofs -J -r" "$xorriso_s" "$xorriso_peak"
-printf 'ratio: %.2f x (goal: within 1.5 x)\n' "$(echo "$orbelin_s / $xorriso_s" | bc -l)"
+printf 'ratio: %.2f x (goal: within 1.5 x)\n' "$(awk -v a="$orbelin_s" -v b="$xorriso_s" 'BEGIN { print a / b }')"
