@@ -292,6 +292,14 @@ std::optional<std::string> JolietNameProblem(const std::u16string& name)
     return std::nullopt;
 }
 
+std::optional<std::string> JolietPathProblem(std::size_t narrowPathBytes)
+{
+    constexpr std::size_t MaxJolietPath = 240;
+    if (1 + narrowPathBytes > MaxJolietPath)
+        return "its path is longer than the " + std::to_string(MaxJolietPath) + " bytes a CD's paths hold";
+    return std::nullopt;
+}
+
 void SetImageDates(ImageBytes& image, std::int64_t time)
 {
     DateSetter(image, time).Run();

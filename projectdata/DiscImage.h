@@ -38,6 +38,12 @@ std::int64_t ImageTime(const char* sourceDateEpoch);
 // name: one name (not a path) as UTF-16 code units.
 std::optional<std::string> JolietNameProblem(const std::u16string& name);
 
+// Why a path of the CD root (from the CD root, names separated by '/') is too long for the
+// Joliet tree, or nothing when it is not: libarchive's writer takes 240 bytes of it, counted
+// in the platform's narrow form of the names (UTF-8, or the code page on Windows) with a
+// leading '/'.
+std::optional<std::string> JolietPathProblem(std::size_t narrowPathBytes);
+
 // An image on disk, read and rewritten in place at byte offsets.
 class ImageBytes {
 public:

@@ -77,6 +77,12 @@ TEST(JolietName, WindowsReadsItAsItIs)
     }
 }
 
+TEST(JolietPath, HoldsTwoHundredAndFortyBytesWithItsLeadingSlash)
+{
+    EXPECT_EQ(JolietPathProblem(239), std::nullopt);
+    EXPECT_NE(JolietPathProblem(240), std::nullopt);
+}
+
 namespace {
 
 constexpr std::size_t Sector = 2048;

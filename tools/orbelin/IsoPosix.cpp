@@ -78,6 +78,8 @@ void ListFolder(const std::string& cdRoot, const std::string& relative, std::vec
             throw InputError(item.shown + " cannot go on the image: its name is not UTF-8 text");
         if (const std::optional<std::string> problem = JolietNameProblem(*units))
             throw InputError(item.shown + " cannot go on the image: " + *problem);
+        if (const std::optional<std::string> problem = JolietPathProblem(item.relative.size()))
+            throw InputError(item.shown + " cannot go on the image: " + *problem);
         struct stat info;
         if (stat(item.shown.c_str(), &info) != 0)
             throw IoError(LastFileErrorCode(), item.shown, "cannot be read for the image");

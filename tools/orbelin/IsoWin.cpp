@@ -95,6 +95,8 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
         item.shown = shownFolder + "\\" + Narrow(name);
         if (const std::optional<std::string> problem = JolietNameProblem(std::u16string(name.begin(), name.end())))
             throw InputError(item.shown + " cannot go on the image: " + *problem);
+        if (const std::optional<std::string> problem = JolietPathProblem(Narrow(item.relative).size()))
+            throw InputError(item.shown + " cannot go on the image: " + *problem);
         // libarchive forms the ISO 9660 and Rock Ridge names from the code page's form of a name
         // ("?" for what it lacks) and keeps one file of two whose forms are the same.
         const std::string codePageForm = Narrow(name);

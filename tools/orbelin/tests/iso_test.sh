@@ -134,13 +134,15 @@ refuse "an image in the CD root" 1 "lies in the CD root" export_iso "$work/cd/Da
 refuse "an image in a missing folder" 1 "nowhere" export_iso "$work/nowhere/cd.iso"
 [[ ! -e x.iso && ! -e cd/Data/cd.iso ]] || fail "a refused image was written"
 
-# Names a CD cannot hold as they are stop the image, not the layout.
-for name in "a:b.txt" "$(printf 'n%.0s' {1..65}).txt"; do
+# Names and paths a CD cannot hold as they are stop the image, not the layout.
+long=$(printf 'd%.0s' {1..60})
+for name in "a:b.txt" "$(printf 'n%.0s' {1..65}).txt" "$long/$long/$long/$long.txt"; do
+    mkdir -p "cd/$(dirname "$name")"
     echo x >"cd/$name"
     export_iso "$work/x.iso"; expect_status "a file named $name" 1
-    [[ $err == *"$name cannot go on the image"* ]] || fail "a file named $name: $err"
+    [[ $err == *"$(basename "$name") cannot go on the image"* ]] || fail "a file named $name: $err"
     [[ ! -e x.iso && -e cd/autorun.inf ]] || fail "a file named $name: image written or layout missing"
-    rm "cd/$name"
+    rm -r "cd/${name%%/*}"
 done
 
 # No image of a layout that is not complete.
