@@ -126,13 +126,15 @@ void Unpacker::Unpack(archive* reader)
             return;
         // A warning too means that the archive is not what it claims.
         if (header != ARCHIVE_OK) {
-            outcome_.failure = DamagedText(archiveName_, "", LibraryError(reader));
+            outcome_.failure = archive_read_has_encrypted_entries(reader) > 0
+                                   ? PasswordProtectedText(archiveName_)
+                                   : DamagedText(archiveName_, "", LibraryError(reader));
             return;
         }
         const wchar_t* wide = archive_entry_pathname_w(entry);
         const char* narrow = archive_entry_pathname(entry);
         const std::wstring name = wide ? wide : winui::Widened(narrow ? narrow : "");
-        const std::string shown = winui::Narrowed(name);
+        const std::string shown = DisplayName(winui::Narrowed(name));
 
         const EntryPath path = CheckEntryPath(name);
         const auto type = archive_entry_filetype(entry);

@@ -55,13 +55,12 @@ void TUnpackForm::CancelClick()
 
 void TUnpackForm::ProgressTimer()
 {
-    if (asking_)
-        return;
     const UnpackProgress progress = unpacker_.Progress();
     if (File.Text() != progress.currentFile)
         File.SetText(progress.currentFile);
     Progress.SetProgress(progress.archiveBytesRead, progress.archiveSize);
-    if (unpacker_.Finished())
+    // The outcome waits for the answer to Cancel's question.
+    if (!asking_ && unpacker_.Finished())
         Finish();
 }
 

@@ -311,6 +311,19 @@ TEST(Unpack, EncryptedEntriesAreNamedAndNotWritten)
     EXPECT_TRUE(FolderEntries(target).empty());
 }
 
+TEST(Unpack, ArchiveWithEncryptedListIsNamedAsPasswordProtected)
+{
+    Scratch scratch;
+    scratch.CopyIn(ArchiveFolder() + "\\test_read_format_rar_encryption_header.rar", "SECRET.RAR");
+    const std::string target = scratch.Join("out");
+    const Outcome outcome = Unpack(RarLine("SECRET.RAR", target), scratch.Join(""));
+    EXPECT_EQ(outcome.exitCode, 1u);
+    EXPECT_EQ(outcome.box.text, "SECRET.RAR was not installed completely.\n\n"
+                                "SECRET.RAR is password-protected: this program cannot unpack its protected files.\n\n"
+                                "0 files installed in " + target + ".");
+    EXPECT_TRUE(FolderEntries(target).empty());
+}
+
 TEST(Unpack, AceArchiveIsNamedAsOneItCannotUnpack)
 {
     Scratch scratch;
@@ -401,13 +414,17 @@ TEST(Unpack, FullDiskKeepsTheOldFileAndRemovesTheUnfinishedOne)
     RemoveTree(target);
 }
 
+// Longer than the window's progress interval.
+constexpr DWORD ProgressSettleMs = 200;
+
 // The window while it works, then Cancel: the question stops the unpacking until it is
 // answered; No goes on, Yes stops and removes the unfinished file.
 TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
 {
     Scratch scratch;
-    // Zeros pack small and take long to write: time to look and to press Cancel.
-    MakeZip(scratch, "HUGE.ZIP", "deflated", {{"first.txt", "first"}, {"huge.bin", "zeros:2000000000"}});
+    // Zeros pack small and take long to write: seconds for the first question, which then
+    // holds the unpacking for every look that follows.
+    MakeZip(scratch, "HUGE.ZIP", "deflated", {{"first.txt", "first"}, {"huge.bin", "zeros:4000000000"}});
     scratch.CreateFolder("out");
     scratch.WriteFile("out\\huge.bin", "the good old huge.bin");
     const std::string target = scratch.Join("out");
@@ -415,6 +432,16 @@ TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
 
     const HWND form = WaitTopWindow(program.Id(), "TUnpackForm");
     ASSERT_TRUE(form);
+    // Escape is Cancel.
+    PostKey(form, VK_ESCAPE);
+    HWND question = WaitMessageBox(program.Id());
+    ASSERT_TRUE(question);
+    const MessageBoxInfo asked = ReadMessageBox(question);
+    EXPECT_EQ(asked.text, "Stop installing? The files installed so far stay.");
+    EXPECT_EQ(asked.caption, "Installing HUGE.ZIP");
+    EXPECT_EQ(asked.icon, BoxIcon::Question);
+    EXPECT_EQ(asked.buttons, (std::vector<int>{IDYES, IDNO}));
+
     EXPECT_EQ(TextOf(form), "Installing HUGE.ZIP");
     // In z-order: the last created first.
     const auto statics = ChildrenOfClass(form, "Static");
@@ -427,30 +454,25 @@ TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
     const auto buttons = ChildrenOfClass(form, "Button");
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0].text, "Cancel");
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(statics[0].hwnd) == "huge.bin"; }));
     const auto position = [&] { return SendMessageA(bars[0].hwnd, PBM_GETPOS, 0, 0); };
-    ASSERT_TRUE(WaitUntil([&] { return position() > 0; }));
-    SaveWindowPicture(form, ScreenshotFolder() + "\\unpack-window.bmp");
+    const LRESULT first = position();
 
-    // Escape is Cancel; No goes on.
-    PostKey(form, VK_ESCAPE);
-    HWND question = WaitMessageBox(program.Id());
-    ASSERT_TRUE(question);
-    MessageBoxInfo asked = ReadMessageBox(question);
-    EXPECT_EQ(asked.text, "Stop installing? The files installed so far stay.");
-    EXPECT_EQ(asked.caption, "Installing HUGE.ZIP");
-    EXPECT_EQ(asked.buttons, (std::vector<int>{IDYES, IDNO}));
-    const LRESULT paused = position();
-    Sleep(300); // the position must stand still while the question waits
-    EXPECT_EQ(position(), paused);
+    // No goes on: the file being written and the bar move on.
     AnswerMessageBox(question, IDNO);
-    ASSERT_TRUE(WaitUntil([&] { return position() > paused; }));
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(statics[0].hwnd) == "huge.bin" && position() > first; }));
 
-    // Enter presses Cancel, the default button.
+    // Enter presses Cancel, the default button; the work stands still while it asks.
     PostKey(form, VK_RETURN);
     question = WaitMessageBox(program.Id());
     ASSERT_TRUE(question);
     EXPECT_EQ(ReadMessageBox(question).text, "Stop installing? The files installed so far stay.");
+    Sleep(ProgressSettleMs); // the last step before the pause reaches the bar
+    const LRESULT paused = position();
+    Sleep(300);
+    EXPECT_EQ(position(), paused);
+    // The question moved aside for a picture.
+    SetWindowPos(question, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SaveWindowPicture(form, ScreenshotFolder() + "\\unpack-window.bmp");
     AnswerMessageBox(question, IDNO);
 
     // The close box asks too; Yes stops.

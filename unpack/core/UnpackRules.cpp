@@ -125,6 +125,16 @@ std::uint64_t WindowsFileTime(std::int64_t seconds, long nanoseconds)
            static_cast<std::uint64_t>(nanoseconds / 100);
 }
 
+std::string DisplayName(const std::string& name)
+{
+    constexpr std::size_t longest = 200;
+    std::string shown = name.size() > longest ? name.substr(0, longest) + "..." : name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    return shown;
+}
+
 std::string FileNameOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("\\/");
@@ -145,7 +155,7 @@ std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archive
         const bool encrypted = std::any_of(outcome.refused.begin(), outcome.refused.end(),
                                            [](const RefusedEntry& entry) { return entry.refusal == Refusal::Encrypted; });
         if (encrypted)
-            text += "\n\n" + archiveName + " is password-protected: this program cannot unpack its protected files.";
+            text += "\n\n" + PasswordProtectedText(archiveName);
         text += "\n\nNot installed:";
         // A hostile archive may refuse thousands: the box names the first ones.
         constexpr std::size_t shown = 10;
@@ -165,6 +175,11 @@ std::string AceText(const std::string& archiveName)
 std::string NotAnArchiveText(const std::string& archiveName)
 {
     return archiveName + " is not an archive this program can unpack (ZIP, RAR, 7z, CAB), or it is damaged.";
+}
+
+std::string PasswordProtectedText(const std::string& archiveName)
+{
+    return archiveName + " is password-protected: this program cannot unpack its protected files.";
 }
 
 std::string DamagedText(const std::string& archiveName, const std::string& entryName, const std::string& detail)

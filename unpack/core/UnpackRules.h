@@ -57,6 +57,10 @@ bool IsAceArchive(const std::string& firstBytes);
 // value (100-nanosecond steps since 1601); times before 1601 give 0.
 std::uint64_t WindowsFileTime(std::int64_t seconds, long nanoseconds);
 
+// An entry's name as a box may show it: control characters (a hostile archive's line
+// breaks) as "?", and a very long name cut to its first 200 bytes and "...".
+std::string DisplayName(const std::string& name);
+
 // The last part of a path, after its last "\" or "/".
 std::string FileNameOf(const std::string& path);
 
@@ -80,6 +84,8 @@ std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archive
 
 std::string AceText(const std::string& archiveName);
 std::string NotAnArchiveText(const std::string& archiveName);
+// An archive whose very list of entries is encrypted.
+std::string PasswordProtectedText(const std::string& archiveName);
 // An entry whose data failed its check (CRC, size) or could not be read.
 std::string DamagedText(const std::string& archiveName, const std::string& entryName, const std::string& detail);
 // A file or folder that could not be made; reason is the system's words for the error.

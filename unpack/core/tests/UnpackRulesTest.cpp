@@ -133,6 +133,15 @@ TEST(FileNameOf, LastPartOfEitherSeparator)
     EXPECT_EQ(FileNameOf("GAME.ACE"), "GAME.ACE");
 }
 
+TEST(DisplayName, NoLineBreaksAndNoEndlessNames)
+{
+    EXPECT_EQ(DisplayName("docs/a.txt"), "docs/a.txt");
+    EXPECT_EQ(DisplayName("a\nb\rc\td\x7f\x01"), "a?b?c?d??");
+    EXPECT_EQ(DisplayName("caf\xe9"), "caf\xe9");
+    EXPECT_EQ(DisplayName(std::string(200, 'n')), std::string(200, 'n'));
+    EXPECT_EQ(DisplayName(std::string(201, 'n')), std::string(200, 'n') + "...");
+}
+
 TEST(OutcomeText, SaysWhatWasInstalledAndWhatNot)
 {
     UnpackOutcome done;
