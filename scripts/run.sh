@@ -2,10 +2,9 @@
 # Installs what is missing, builds, and starts the editor on the bundled example project,
 # examples/demo.obq, laid out in build/demo:
 #   editor/   the editor with extract.exe beside it (so Test and Export work), autorun.ico,
-#             and stand-ins for unrar32.exe, unace.exe and pkunzip.exe: the unpacking
-#             programs are not part of Orbelin, the stand-ins only note in standin.log how
-#             they were started
-#   cd/       a copy of examples/demo, the files the project names; it is drive D: of the
+#             and the unpacking programs unrar32.exe, unace.exe and pkunzip.exe
+#   cd/       a copy of examples/demo with the archives the build made of it
+#             (build/win/demo-archives), the files the project names; it is drive D: of the
 #             Wine prefix build/wineprefix-demo, and the CD root to export into (D:\)
 #   demo.obq  the project, yours to change and save
 # With a display (DISPLAY set) the editor stays until you close it; without one the script
@@ -20,10 +19,9 @@ rm -rf "$demo"
 mkdir -p "$demo/editor"
 cp -r "$root/examples/demo" "$demo/cd"
 rm "$demo/cd/extract.dat" # the export writes the CD's own into D:\autorun
-cp "$bin/editor.exe" "$bin/extract.exe" "$demo/editor/"
-for program in unrar32.exe unace.exe pkunzip.exe; do
-  cp "$bin/standin.exe" "$demo/editor/$program"
-done
+cp "$root/build/win/demo-archives/"* "$demo/cd/"
+cp "$bin/editor.exe" "$bin/extract.exe" "$bin/unrar32.exe" "$bin/unace.exe" "$bin/pkunzip.exe" \
+   "$bin/THIRD-PARTY-NOTICES.txt" "$demo/editor/"
 cp "$root/extractor/res/extract.ico" "$demo/editor/autorun.ico"
 cp "$root/examples/demo.obq" "$demo/demo.obq"
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need from Debian's packages.
-# Idempotent: packages already present are left alone.
+# Installs everything the build and the tests need from Debian's packages, and fetches
+# Debian's source package of libarchive, which the Windows build compiles (Debian has no
+# MinGW package of it), into build/third-party.
+# Idempotent: packages already present are left alone, a source fetched once is kept.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   cmake make g++ git
@@ -12,6 +15,7 @@ packages=(
   googletest libgtest-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   python3
+  libz-mingw-w64-dev libarchive-dev libarchive-tools dpkg-dev
 )
 
 missing=()
@@ -26,4 +30,40 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# libarchive's source, with Debian's patches and ours (cmake/libarchive/*.patch) applied.
+libarchive_version=3.6.2
+libarchive_dir=$root/build/third-party/libarchive-$libarchive_version
+if [ ! -f "$libarchive_dir/.orbelin-ready" ]; then
+  sources=/etc/apt/sources.list.d/orbelin-deb-src.sources
+  if [ ! -f "$sources" ]; then
+    printf '%s\n' 'Types: deb-src' "URIs: $(sed -n "s/^URIs: //p" /etc/apt/sources.list.d/debian.sources | head -n 1)" 'Suites: bookworm' \
+      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' > "$sources"
+    apt-get update -q
+  fi
+  mkdir -p "$root/build/third-party"
+  fetch=$(mktemp -d "$root/build/third-party/fetch.XXXXXX")
+  trap 'rm -rf "$fetch"' EXIT
+  # A source list older than our entry has no sources: read the lists again once.
+  if ! (cd "$fetch" && apt-get source -q libarchive >fetch.log 2>&1) &&
+     ! (apt-get update -q && cd "$fetch" && apt-get source -q libarchive >fetch.log 2>&1); then
+    cat "$fetch/fetch.log" >&2
+    echo "setup: could not fetch Debian's source package of libarchive (apt-get source libarchive)" >&2
+    exit 1
+  fi
+  got=$(sed -n 's/^Version: //p' "$fetch"/libarchive_*.dsc)
+  case "$got" in
+    "$libarchive_version"-*) ;;
+    *) echo "setup: apt-get source gave libarchive '$got', the build expects $libarchive_version" >&2
+       exit 1 ;;
+  esac
+  for p in "$root"/cmake/libarchive/*.patch; do
+    patch -d "$fetch/libarchive-$libarchive_version" -p1 -s < "$p"
+  done
+  echo "$got" > "$fetch/libarchive-$libarchive_version/.orbelin-ready"
+  rm -rf "$libarchive_dir"
+  mv "$fetch/libarchive-$libarchive_version" "$libarchive_dir"
+  rm -rf "$fetch"
+  trap - EXIT
 fi

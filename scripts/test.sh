@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the native unit tests, the
-# fuzzer's corpus replay, under Wine the Windows unit, build and end-to-end tests, and
-# the CD smoke test (the exported example run from a CD in drive D:).
+# fuzzer's corpus replay, the release zip (scripts/package.sh), under Wine the Windows unit,
+# build and end-to-end tests (the release unzipped among them), and the CD smoke test (the
+# exported example run from a CD in drive D:).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh" || exit 1
@@ -19,6 +20,14 @@ if FUZZ_BUILD="$root/build/fuzz" bash "$root/fuzz/run.sh" replay; then
   summary+=("fuzz replay: ok")
 else
   status=1; summary+=("fuzz replay: FAILED")
+fi
+
+echo "== release zip"
+# The Wine tests unzip it (tests/package-test.sh).
+if zip=$(bash "$root/scripts/package.sh"); then
+  summary+=("release: $zip")
+else
+  status=1; summary+=("release: FAILED (scripts/package.sh)")
 fi
 
 echo "== Windows tests under Wine"

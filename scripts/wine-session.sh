@@ -47,9 +47,11 @@ prepare_wine_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.orbelin-ready"
   fi
-  # Wine finds the MS Sans Serif and Tahoma of Debian's fonts-wine only in the prefix.
+  # Wine finds the MS Sans Serif and Tahoma of Debian's fonts-wine only in the prefix, and
+  # Marlett there too, the symbol font of the title bars' buttons (without it they show as
+  # the letters "0 1 r").
   cp -u /usr/share/wine/fonts/ms_sans_serif.ttf /usr/share/wine/fonts/tahoma*.ttf \
-        "$WINEPREFIX/drive_c/windows/Fonts/"
+        /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   wineserver -p 60  # keep one server for the whole run: each start is faster
   # Start Wine's background services now, detached from any pipe: started by the first
   # program of a test run they would inherit its output pipe and keep the runner waiting.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The CD smoke test: exports the bundled example, burns the CD root into an ISO 9660 +
-# Joliet image, unpacks its Joliet tree (the names Windows reads from the disc), serves it
-# read-only as drive D: of type CD-ROM in the Wine prefix and runs cd_smoke_tests.exe,
-# which starts D:\AUTORUN\AUTORUN.EXE as AutoRun does and presses Install.
+# The CD smoke test: exports the bundled example with its image (orbelin export --iso: ISO
+# 9660 with Joliet and Rock Ridge names), unpacks the image's Joliet tree (the names Windows
+# reads from the disc), serves it read-only as drive D: of type CD-ROM in the Wine prefix
+# and runs cd_smoke_tests.exe, which starts D:\AUTORUN\AUTORUN.EXE as AutoRun does and
+# installs every tab with the unpacking programs on the CD, comparing the files with
+# bsdtar's of the same archives.
 # Needs root (bind mounts) and a Wine session (scripts/wine-session.sh); it stops every
 # Wine program of the prefix, since Wine reads drive types only when it starts there.
 # usage: tests/cd-smoke.sh    Ends with one line saying passed or FAILED.
@@ -46,7 +48,7 @@ fail() {
   exit 1
 }
 
-for tool in genisoimage osirrox mount; do
+for tool in isoinfo osirrox mount bsdtar; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ "$(id -u)" -eq 0 ] || fail "needs root for the read-only bind mount"
@@ -57,22 +59,26 @@ case $(readlink "$drive") in
   *) fail "the prefix has a drive D: already" ;;
 esac
 
-# The programs the export takes: the extractor, stand-ins for the unpacking programs, the
-# CD icon, and the example's tab icon, whose relative path counts from this folder.
-mkdir -p "$work/app" "$work/cdroot/autorun" "$work/log"
-cp "$bin/extract.exe" "$root/extractor/res/extract.ico" "$(dirname "$example")/disk.ico" "$work/app/"
+# The programs the export takes: the extractor, the unpacking programs, the CD icon, and
+# the example's tab icon, whose relative path counts from this folder.
+mkdir -p "$work/app" "$work/cdroot/autorun" "$work/reference"
+cp "$bin/extract.exe" "$bin/unrar32.exe" "$bin/unace.exe" "$bin/pkunzip.exe" "$root/extractor/res/extract.ico" \
+   "$(dirname "$example")/disk.ico" "$work/app/"
 mv "$work/app/extract.ico" "$work/app/autorun.ico"
-for program in unrar32.exe unace.exe pkunzip.exe; do cp "$bin/standin.exe" "$work/app/$program"; done
-# The example's archives and read-me go where its relative paths point: beside the extractor.
-find "$(dirname "$example")" -maxdepth 1 -type f ! -name extract.dat ! -iname '*.ico' \
-  -exec cp {} "$work/cdroot/autorun/" \;
+# The example's archives (made by the build) and read-me go where its relative paths point:
+# beside the extractor. What goes into each archive, as bsdtar unpacks it, is the reference.
+cp "$(dirname "$example")/README.TXT" "$root/build/win/demo-archives/"* "$work/cdroot/autorun/"
+for archive in GAME.RAR TOOLS.ZIP; do
+  mkdir "$work/reference/$archive"
+  bsdtar -xf "$work/cdroot/autorun/$archive" -C "$work/reference/$archive" || fail "bsdtar cannot unpack $archive"
+done
 
-"$native" export "$example" "$work/cdroot" --from "$work/app" >"$work/export.log" 2>&1 ||
-  fail "the export: $(cat "$work/export.log")"
-genisoimage -quiet -J -r -V ORBELIN_DEMO -o "$work/cd.iso" "$work/cdroot" 2>"$work/iso.log" ||
-  fail "genisoimage: $(cat "$work/iso.log")"
-osirrox -indev "$work/cd.iso" -read_fs norock -extract / "$work/joliet" >"$work/iso.log" 2>&1 ||
+"$native" export "$example" "$work/cdroot" --from "$work/app" --iso "$work/cd.iso" --label ORBELIN_DEMO \
+  >"$work/export.log" 2>&1 || fail "the export: $(cat "$work/export.log")"
+# -read_fs applies to the -indev after it: norock gives the Joliet tree, as Windows reads the CD.
+osirrox -read_fs norock -indev "$work/cd.iso" -extract / "$work/joliet" >"$work/iso.log" 2>&1 ||
   fail "osirrox: $(cat "$work/iso.log")"
+[ "$(isoinfo -d -i "$work/cd.iso" | sed -n 's/^Volume id: //p')" = ORBELIN_DEMO ] || fail "the image's label"
 mkdir "$mounted"
 mount --bind "$work/joliet" "$mounted" && mount -o remount,ro,bind "$mounted" ||
   fail "cannot mount the CD's files read-only at $mounted"
@@ -80,6 +86,6 @@ mount --bind "$work/joliet" "$mounted" && mount -o remount,ro,bind "$mounted" ||
 wineserver -k >/dev/null 2>&1
 ln -s "$mounted" "$drive"
 set_drive_type cdrom
-ORBELIN_STANDIN_LOG=$(windows_path "$work/log") wine "$bin/cd_smoke_tests.exe" ||
+ORBELIN_CD_REFERENCE=$(windows_path "$work/reference") wine "$bin/cd_smoke_tests.exe" ||
   fail "see the test's output above"
 echo "cd smoke test: passed"

@@ -145,6 +145,8 @@ void Form::SetDefaultButton(Button& button)
     button.SetDefaultLook(true);
 }
 
+void Form::SetCancelButton(Button& button) { cancelButton_ = &button; }
+
 void Form::Centre()
 {
     RECT rect;
@@ -270,6 +272,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             const int id = LOWORD(wParam);
             if (menu_ && menu_->Run(id))
                 return 0;
+            // Escape, as the dialog keyboard reports it.
+            if (id == IDCANCEL && cancelButton_) {
+                cancelButton_->Click();
+                return 0;
+            }
             if (auto* button = dynamic_cast<Button*>(FromHandle(FindDescendant(Handle(), id))))
                 button->Click();
             return 0;

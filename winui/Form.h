@@ -47,6 +47,8 @@ public:
 
     // The button that Enter presses when the focus is on no other button.
     void SetDefaultButton(Button& button);
+    // The button that Escape presses.
+    void SetCancelButton(Button& button);
 
     // The form of class F that the program created.
     template <class F>
@@ -83,6 +85,7 @@ private:
     Font font_;
     bool centred_;
     Button* defaultButton_ = nullptr;
+    Button* cancelButton_ = nullptr;
     HWND savedFocus_ = nullptr;
     MenuBar* menu_ = nullptr;
 };

@@ -32,6 +32,7 @@ const std::vector<Program> Programs = {
     {"extract.exe", "Orbelin CD extraction menu", Kind::Window},
     {"editor.exe", "Orbelin extraction menu editor", Kind::Window},
     {"orbelin.exe", "Orbelin data file tool", Kind::Console},
+    {"unrar32.exe", "Orbelin archive unpacker", Kind::Window}, // also unace.exe and pkunzip.exe
 };
 
 void PrintTo(const Program& program, std::ostream* out)

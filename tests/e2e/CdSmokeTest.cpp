@@ -1,15 +1,16 @@
 // The exported example as a user meets it: on a CD in drive D:, its program started the
-// way AutoRun starts the one that autorun.inf names. tests/cd-smoke.sh burns the CD,
-// makes it drive D: and runs this.
+// way AutoRun starts the one that autorun.inf names, each tab installed by the unpacking
+// programs on the CD. tests/cd-smoke.sh burns the CD, makes it drive D:, unpacks the
+// archives that went onto it with bsdtar for comparison, and runs this.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "CFile.h"
 #include "DataFile.h"
 #include "ExtractorRun.h"
 #include "Scratch.h"
-#include "StandinLog.h"
 
 namespace e2e {
 namespace {
@@ -44,10 +45,36 @@ std::string AutorunValue(const std::string& inf, const std::string& key)
     return inf.substr(value, inf.find_first_of("\r\n", value) - value);
 }
 
+// Presses Install on the selected tab and answers the unpacking program's box at the end.
+struct Installed {
+    MessageBoxInfo box;
+    std::optional<DWORD> exitCode;
+};
+
+Installed Install(ExtractorRun& run, const MainWindow& window, const std::string& program)
+{
+    EXPECT_TRUE(Click(window.install));
+    const auto started = WaitChildProcess(run.Id(), program);
+    if (!started) {
+        ADD_FAILURE() << program << " was not started";
+        return {};
+    }
+    Process unpacker(*started);
+    const HWND box = WaitMessageBox(unpacker.Id(), 60000);
+    if (!box) {
+        ADD_FAILURE() << program << " showed no box at the end";
+        return {};
+    }
+    Installed installed{ReadMessageBox(box), std::nullopt};
+    AnswerMessageBox(box, IDOK);
+    installed.exitCode = unpacker.WaitExit();
+    return installed;
+}
+
 TEST(CdSmoke, TheExportedExampleRunsFromTheCdAsAutoRunStartsIt)
 {
-    const char* logFolder = std::getenv("ORBELIN_STANDIN_LOG");
-    ASSERT_TRUE(logFolder) << "run by tests/cd-smoke.sh, which names the stand-ins' log folder";
+    const char* reference = std::getenv("ORBELIN_CD_REFERENCE");
+    ASSERT_TRUE(reference) << "run by tests/cd-smoke.sh, which names the folder of the archives' contents";
     ASSERT_EQ(GetDriveTypeA(CdRoot.c_str()), static_cast<UINT>(DRIVE_CDROM));
     EXPECT_FALSE(CreateDirectoryA((CdRoot + "written").c_str(), nullptr)) << "the CD can be written";
 
@@ -75,17 +102,31 @@ TEST(CdSmoke, TheExportedExampleRunsFromTheCdAsAutoRunStartsIt)
         }
     }
 
-    ASSERT_EQ(first.CompType, "RAR") << "Install below is checked for a RAR archive";
-    const std::string target = TextOf(window.directory) + "\\" + (first.NewDir.empty() ? first.TabName : first.NewDir);
-    RemoveTree(target); // left by an earlier run
-    ASSERT_TRUE(Click(window.install));
-    const auto launches = WaitLaunches(logFolder, 1);
-    ASSERT_EQ(launches.size(), 1u);
-    // unrar32.exe is nowhere but beside the extractor on the CD, the folder it is started in.
-    EXPECT_EQ(launches[0].program, "unrar32.exe");
-    EXPECT_EQ(launches[0].commandLine, "unrar32.exe -y x \"" + first.CompFile + "\"  \"" + target + "\"");
-    EXPECT_TRUE(SamePath(launches[0].currentFolder, CdRoot + "AUTORUN")) << launches[0].currentFolder;
-    EXPECT_TRUE(FolderExists(target)) << target;
+    // Every tab installed from the CD: the files on C: byte for byte (and with their times)
+    // what went into the archive; the ACE archive named as one that cannot be unpacked.
+    const std::map<std::string, std::string> programs = {{"RAR", "unrar32.exe"}, {"ZIP", "pkunzip.exe"}, {"ACE", "unace.exe"}};
+    for (std::size_t n = 0; n < project.tabs.size(); ++n) {
+        const orbelin::ListType& tab = project.tabs[n];
+        SCOPED_TRACE(tab.TabName);
+        ASSERT_TRUE(ClickTab(window.mainTab, static_cast<int>(n)));
+        const std::string target = TextOf(window.directory) + "\\" + (tab.NewDir.empty() ? tab.TabName : tab.NewDir);
+        RemoveTree(target); // left by an earlier run
+        const Installed installed = Install(run, window, programs.at(tab.CompType));
+        EXPECT_EQ(installed.box.caption, "Installing " + tab.CompFile);
+        if (tab.CompType == "ACE") {
+            EXPECT_EQ(installed.box.text, tab.CompFile + " is an ACE archive, which this program cannot unpack.");
+            EXPECT_EQ(installed.exitCode, std::optional<DWORD>(1));
+            continue;
+        }
+        const auto expected = FileTree(std::string(reference) + "\\" + tab.CompFile);
+        ASSERT_FALSE(expected.empty()) << "nothing went into " << tab.CompFile;
+        int files = 0;
+        for (const auto& [name, content] : expected)
+            files += content != "<folder>";
+        EXPECT_EQ(installed.box.text, std::to_string(files) + " files of " + tab.CompFile + " installed in " + target + ".");
+        EXPECT_EQ(installed.exitCode, std::optional<DWORD>(0));
+        EXPECT_EQ(FileTree(target), expected);
+    }
     EXPECT_EQ(run.ExitWithButton(window), std::optional<DWORD>(0));
 }
 

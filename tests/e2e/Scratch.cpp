@@ -34,6 +34,7 @@ std::string FolderNameOfRunningTest()
 std::string BinFolder() { return E2E_BIN_FOLDER; }
 std::string ScreenshotFolder() { return E2E_SCREENSHOT_FOLDER; }
 std::string SmallDiskFolder() { return E2E_SMALL_DISK_FOLDER; }
+std::string ArchiveFolder() { return E2E_ARCHIVE_FOLDER; }
 
 Scratch::Scratch() : path_(Joined(E2E_SCRATCH_FOLDER, FolderNameOfRunningTest()))
 {
@@ -110,26 +111,91 @@ std::vector<std::string> FolderEntries(const std::string& path)
     return names;
 }
 
-void RemoveTree(const std::string& path)
+namespace {
+
+std::wstring Wide(const std::string& text)
 {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA(Joined(path, "*").c_str(), &entry);
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+std::string WideFileBytes(const std::wstring& path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<unreadable>";
+    std::string bytes;
+    std::vector<char> buffer(65536);
+    DWORD read = 0;
+    while (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0)
+        bytes.append(buffer.data(), read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void AddWideTree(const std::wstring& folder, const std::wstring& prefix, std::map<std::wstring, std::string>& tree)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            tree[prefix + name] = "<folder>";
+            AddWideTree(folder + L"\\" + name, prefix + name + L"\\", tree);
+        } else {
+            const ULONGLONG time =
+                (ULONGLONG(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+            tree[prefix + name] = WideFileBytes(folder + L"\\" + name) + "@" + std::to_string(time);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Wide: the unpacking program's tests leave names that the code page cannot hold.
+void RemoveWideTree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..")
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
                 continue;
-            const std::string inner = Joined(path, name);
-            SetFileAttributesA(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
+            const std::wstring inner = path + L"\\" + name;
+            SetFileAttributesW(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(inner);
+                RemoveWideTree(inner);
             else
-                DeleteFileA(inner.c_str());
-        } while (FindNextFileA(search, &entry));
+                DeleteFileW(inner.c_str());
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(path.c_str());
 }
+
+// The long form of a full path, for paths longer than the ANSI calls take.
+std::wstring LongWide(const std::string& path)
+{
+    return path.rfind("\\\\", 0) == 0 ? Wide(path) : L"\\\\?\\" + Wide(path);
+}
+
+} // namespace
+
+std::map<std::wstring, std::string> FileTree(const std::string& folder)
+{
+    std::map<std::wstring, std::string> tree;
+    AddWideTree(LongWide(folder), L"", tree);
+    return tree;
+}
+
+void RemoveTree(const std::string& path) { RemoveWideTree(LongWide(path)); }
 
 bool SamePath(const std::string& a, const std::string& b)
 {

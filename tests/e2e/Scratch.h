@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder for one test, under the build tree, and the file operations the tests
 // need in it. Paths are Windows paths; names below are relative to the folder.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace e2e {
 std::string BinFolder();        // extract.exe and standin.exe
 std::string ScreenshotFolder(); // pictures saved for a person to look at
 std::string SmallDiskFolder();  // the root of a 256 KB disk of its own, mounted around the run
+std::string ArchiveFolder();    // archives of libarchive's test data (RAR, 7z, CAB)
 
 class Scratch {
 public:
@@ -36,6 +38,9 @@ bool FolderExists(const std::string& path);
 bool FileExists(const std::string& path);
 // The names of the files and folders in the folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& path);
+// Every file and folder under the folder, by its name relative to it in UTF-16 (archives hold
+// names that the code page lacks): a file's bytes, "@" and its last-write time; "<folder>".
+std::map<std::wstring, std::string> FileTree(const std::string& folder);
 // Removes the folder and everything in it; a missing folder is no failure.
 void RemoveTree(const std::string& path);
 // Case-insensitive equality, as the file system compares names.

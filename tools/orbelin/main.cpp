@@ -8,6 +8,7 @@
 #include "ExportCommand.h"
 #include "ExtractorImage.h"
 #include "IoError.h"
+#include "IsoImage.h"
 #include "Output.h"
 #include "PlatformFiles.h"
 #include "ProjectJson.h"
@@ -58,7 +59,7 @@ const CommandHelp Commands[] = {
           200 tabs or 3 buttons. OUT is written beside and then put in place: a
           failed write leaves the old OUT as it was.
 )"},
-    {"export", "export PROJECT CDROOT [--from DIR] [--yes] [--strict]",
+    {"export", "export PROJECT CDROOT [--from DIR] [--yes] [--strict] [--iso IMAGE [--label LABEL]]",
      R"(Writes the CD layout of the project file PROJECT into the folder CDROOT, as
           the editor's Export does: CDROOT/autorun.inf and the folder autorun with
           extract.dat (paths inside CDROOT made relative to that folder), autorun.exe
@@ -77,6 +78,13 @@ const CommandHelp Commands[] = {
           Prints the files written, one per line. Natively, backslashes in paths
           separate folders and names are found whatever their letter case, as on
           Windows.
+          --iso then writes IMAGE, an ISO 9660 image of CDROOT to burn or attach, with
+          Joliet names (what Windows reads) and Rock Ridge names, labelled LABEL (A-Z,
+          0-9 and _, at most 16; by default the project file's name made so). Every
+          date in it is SOURCE_DATE_EPOCH (seconds since 1970 UTC), or 1980-01-01 when
+          that is not set, so that the same CD root gives the same bytes. The image is
+          written beside IMAGE under another name and renamed when complete; a failure
+          leaves no image. Its last line of output is IMAGE.
 )"},
 };
 
@@ -234,8 +242,15 @@ int Export(const Args& args)
 {
     ExportRequest request;
     Args operands;
+    std::string image;
+    std::string label;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--yes") {
+        if (args[i] == "--iso" || args[i] == "--label") {
+            std::string& value = args[i] == "--iso" ? image : label;
+            value = i + 1 < args.size() ? args[++i] : "";
+            if (value.empty())
+                throw UsageError(args[i - 1] + (&value == &image ? " takes an image file" : " takes a label"));
+        } else if (args[i] == "--yes") {
             request.keepOutsideLinks = true;
         } else if (args[i] == "--strict") {
             request.strict = true;
@@ -255,7 +270,22 @@ int Export(const Args& args)
     request.cdRoot = operands[1];
     if (request.cdRoot.empty())
         throw UsageError("export takes a CD root folder, not an empty text");
-    return ExportProject(request, stdout, stderr);
+    if (image.empty()) {
+        if (!label.empty())
+            throw UsageError("--label names the label of an image: it goes with --iso");
+        return ExportProject(request, stdout, stderr);
+    }
+    const IsoRequest iso = PrepareIsoRequest(request.projectFile, request.cdRoot, image, label, stderr);
+    CheckIsoTarget(iso);
+    const int status = ExportProject(request, stdout, stderr);
+    if (status != 0) {
+        // Under --strict a warning ends here too: CI gets no image of a CD it was told to refuse.
+        Print(stderr, "orbelin: no image written: the export did not end well (see above)\n");
+        return status;
+    }
+    WriteIsoImage(iso);
+    Print(stdout, iso.image + "\n");
+    return 0;
 }
 
 int Run(const Args& args)

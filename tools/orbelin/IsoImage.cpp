@@ -1,0 +1,153 @@
+#include "IsoImage.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <memory>
+#include <vector>
+
+#include "IoError.h"
+#include "IsoPlatform.h"
+#include "Output.h"
+#include "PlatformFiles.h"
+#include "ToolErrors.h"
+
+using namespace orbelin;
+
+namespace {
+
+using ArchivePtr = std::unique_ptr<archive, decltype(&archive_write_free)>;
+using EntryPtr = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
+
+la_ssize_t WriteToImage(archive*, void* image, const void* bytes, size_t count)
+{
+    return static_cast<ImageFile*>(image)->Append(bytes, count) ? static_cast<la_ssize_t>(count) : -1;
+}
+
+// A failure of libarchive, told as the folder that ran out of space when that is what happened.
+[[noreturn]] void Fail(archive* writer, const ImageFile& image, const IsoRequest& request, const std::string& step)
+{
+    if (image.ErrorCode() == ErrorDiskFull || image.ErrorCode() == ErrorHandleDiskFull)
+        throw IoError(image.ErrorCode(), FolderOf(request.image),
+                      "not enough space for the image " + request.image + ", which is not written");
+    if (image.ErrorCode() != 0)
+        throw IoError(image.ErrorCode(), request.image, "the image cannot be written");
+    if (archive_errno(writer) == ENOSPC)
+        throw IoError(ErrorDiskFull, StagingFolder(),
+                      std::string("not enough space for the working copy of the image's files (") + StagingVariable() +
+                          " names a folder with room for the whole image); the image is not written");
+    const char* reason = archive_error_string(writer);
+    throw Error(request.image + " is not written: " + step + ": " + (reason ? reason : "libarchive failed"));
+}
+
+void SetOption(archive* writer, const char* option, const std::string& value)
+{
+    if (archive_write_set_format_option(writer, "iso9660", option, value.c_str()) != ARCHIVE_OK)
+        throw Error(std::string("libarchive refuses the ISO 9660 option ") + option + "=" + value + ": " +
+                    archive_error_string(writer));
+}
+
+void AddItem(archive* writer, const ImageFile& image, const IsoRequest& request, const CdRootItem& item)
+{
+    EntryPtr entry(archive_entry_new(), archive_entry_free);
+    SetEntryPath(entry.get(), item);
+    // The same owner, mode and time for every file, whoever wrote the CD root and when.
+    archive_entry_set_filetype(entry.get(), item.folder ? AE_IFDIR : AE_IFREG);
+    archive_entry_set_perm(entry.get(), item.folder ? 0555 : 0444);
+    archive_entry_set_uid(entry.get(), 0);
+    archive_entry_set_gid(entry.get(), 0);
+    archive_entry_set_nlink(entry.get(), item.folder ? 2 : 1);
+    archive_entry_set_size(entry.get(), item.folder ? 0 : static_cast<la_int64_t>(item.size));
+    archive_entry_set_mtime(entry.get(), static_cast<time_t>(request.time), 0);
+    archive_entry_set_atime(entry.get(), static_cast<time_t>(request.time), 0);
+    archive_entry_set_ctime(entry.get(), static_cast<time_t>(request.time), 0);
+    if (archive_write_header(writer, entry.get()) != ARCHIVE_OK)
+        Fail(writer, image, request, item.shown);
+    if (item.folder)
+        return;
+    SourceFile source(request.cdRoot, item);
+    std::vector<char> buffer(256 * 1024);
+    std::uint64_t total = 0;
+    while (const std::size_t count = source.Read(buffer.data(), buffer.size())) {
+        total += count;
+        if (total > item.size)
+            break;
+        if (archive_write_data(writer, buffer.data(), count) != static_cast<la_ssize_t>(count))
+            Fail(writer, image, request, item.shown);
+    }
+    if (total != item.size)
+        throw Error(item.shown + " changed while the image was written; the image is not written");
+}
+
+} // namespace
+
+IsoRequest PrepareIsoRequest(const std::string& projectFile, const std::string& cdRoot, const std::string& image,
+                             const std::string& label, std::FILE* err)
+{
+    IsoRequest request;
+    request.cdRoot = FullPath(cdRoot);
+    request.image = FullPath(image);
+    if (label.empty()) {
+        const VolumeLabel fromProject = DefaultVolumeLabel(projectFile);
+        request.label = fromProject.text;
+        if (fromProject.changed)
+            Print(err, "orbelin: note: the image's label is " + request.label + ", the project's name made what a CD's "
+                       "label holds (A-Z, 0-9 and _, at most " + std::to_string(MaxVolumeLabel) + "); --label names another\n");
+    } else {
+        const std::optional<std::string> checked = CheckedVolumeLabel(label);
+        if (!checked)
+            throw UsageError("--label takes 1 to " + std::to_string(MaxVolumeLabel) +
+                             " of the letters A to Z, the digits and _ (what a CD's label holds), not " + label);
+        request.label = *checked;
+    }
+    try {
+        request.time = ImageTime(std::getenv("SOURCE_DATE_EPOCH"));
+    } catch (const Error& e) {
+        throw InputError(e.what());
+    }
+    return request;
+}
+
+void CheckIsoTarget(const IsoRequest& request)
+{
+    if (!FolderExists(FolderOf(request.image)))
+        throw InputError("the folder " + FolderOf(request.image) + " of the image does not exist");
+    if (LiesInFolder(request.image, request.cdRoot))
+        throw InputError("the image " + request.image + " lies in the CD root " + request.cdRoot +
+                         ", which it would hold itself: write it elsewhere");
+}
+
+void WriteIsoImage(const IsoRequest& request)
+{
+    CheckIsoTarget(request);
+    const NameCharacterSet names;
+    const std::vector<CdRootItem> items = ListCdRoot(request.cdRoot);
+    ImageFile image(request.image);
+
+    const ArchivePtr writer(archive_write_new(), archive_write_free);
+    if (!writer || archive_write_set_format_iso9660(writer.get()) != ARCHIVE_OK)
+        throw Error("libarchive has no ISO 9660 writer");
+    SetOption(writer.get(), "joliet", "1");
+    SetOption(writer.get(), "rockridge", "1");
+    SetOption(writer.get(), "volume-id", request.label);
+    // The image ends with its last sector, not padded to the writer's block size.
+    archive_write_set_bytes_in_last_block(writer.get(), 1);
+    if (archive_write_open(writer.get(), &image, nullptr, WriteToImage, nullptr) != ARCHIVE_OK)
+        Fail(writer.get(), image, request, "opening the image");
+    for (const CdRootItem& item : items)
+        AddItem(writer.get(), image, request, item);
+    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+        Fail(writer.get(), image, request, "finishing the image");
+
+    try {
+        SetImageDates(image, request.time);
+    } catch (const IoError&) {
+        throw;
+    } catch (const Error& e) {
+        throw Error(request.image + " is not written: " + e.what());
+    }
+    image.Commit();
+}

@@ -1,0 +1,199 @@
+#include "UnpackRules.h"
+
+#include <algorithm>
+
+namespace orbelin {
+
+namespace {
+
+bool SameLetters(const std::string& text, const char* word)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return lower == word;
+}
+
+bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
+
+// Windows opens a device for these names, with or without an extension, and whatever
+// blanks follow the name.
+bool IsDeviceName(const std::wstring& part)
+{
+    std::wstring stem = part.substr(0, part.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ')
+        stem.pop_back();
+    std::transform(stem.begin(), stem.end(), stem.begin(), Upper);
+    static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
+    for (const wchar_t* device : devices)
+        if (stem == device)
+            return true;
+    const bool numbered = stem.size() == 4 && stem[3] >= L'0' && stem[3] <= L'9';
+    return numbered && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0);
+}
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+} // namespace
+
+std::optional<UnpackCommand> ParseUnpackCommand(const std::vector<std::string>& params)
+{
+    if (params.size() == 4 && SameLetters(params[0], "-y") && SameLetters(params[1], "x"))
+        return UnpackCommand{params[2], params[3]};
+    if (params.size() == 4 && SameLetters(params[0], "x") && SameLetters(params[3], "-y"))
+        return UnpackCommand{params[1], params[2]};
+    if (params.size() == 3 && SameLetters(params[0], "/o"))
+        return UnpackCommand{params[1], params[2]};
+    return std::nullopt;
+}
+
+std::string UsageText()
+{
+    return "Unpacks an archive into a folder, overwriting files of the same name:\n\n"
+           "    unrar32 -y x \"ARCHIVE\" \"FOLDER\"\n"
+           "    unace x \"ARCHIVE\" \"FOLDER\" -y\n"
+           "    pkunzip /o \"ARCHIVE\" \"FOLDER\"\n\n"
+           "The archive may be a ZIP, RAR, 7z or CAB archive, whatever the program's name. "
+           "The folder is made when it does not exist.";
+}
+
+EntryPath CheckEntryPath(const std::wstring& name)
+{
+    if (name.empty() || IsSeparator(name.front()))
+        return {Refusal::OutsideTarget, {}};
+    const std::size_t colon = name.find(L':');
+    if (colon != std::wstring::npos)
+        return {colon == 1 && IsDriveLetter(name[0]) ? Refusal::OutsideTarget : Refusal::DataStream, {}};
+
+    EntryPath result;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        while (end < name.size() && !IsSeparator(name[end]))
+            ++end;
+        const std::wstring part = name.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == L".")
+            continue; // "a//b", "a/./b" and a folder's closing separator
+        if (part == L"..")
+            return {Refusal::OutsideTarget, {}};
+        if (IsDeviceName(part))
+            return {Refusal::DeviceName, {}};
+        // Windows drops a name's closing dots and blanks (so ".. " would climb too).
+        if (part.back() == L'.' || part.back() == L' ')
+            return {Refusal::InvalidName, {}};
+        for (wchar_t c : part)
+            if (c < 32 || std::wstring(L"<>\"|?*").find(c) != std::wstring::npos)
+                return {Refusal::InvalidName, {}};
+        if (!result.relative.empty())
+            result.relative += L'\\';
+        result.relative += part;
+    }
+    if (result.relative.empty())
+        return {Refusal::InvalidName, {}};
+    return result;
+}
+
+std::string RefusalText(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::None: return "";
+    case Refusal::OutsideTarget: return "it would be written outside the folder";
+    case Refusal::DataStream: return "it names a data stream of another file";
+    case Refusal::DeviceName: return "it is the name of a device";
+    case Refusal::InvalidName: return "it is not a valid file name";
+    case Refusal::Link: return "it is a link";
+    case Refusal::NotAFile: return "it is not a file or a folder";
+    case Refusal::Encrypted: return "it is password-protected";
+    }
+    return "";
+}
+
+bool IsAceArchive(const std::string& firstBytes)
+{
+    return firstBytes.size() >= 14 && firstBytes.compare(7, 7, "**ACE**") == 0;
+}
+
+std::uint64_t WindowsFileTime(std::int64_t seconds, long nanoseconds)
+{
+    constexpr std::int64_t secondsFrom1601To1970 = 11644473600;
+    if (seconds < -secondsFrom1601To1970)
+        return 0;
+    return static_cast<std::uint64_t>(seconds + secondsFrom1601To1970) * 10000000u +
+           static_cast<std::uint64_t>(nanoseconds / 100);
+}
+
+std::string DisplayName(const std::string& name)
+{
+    constexpr std::size_t longest = 200;
+    std::string shown = name.size() > longest ? name.substr(0, longest) + "..." : name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    return shown;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archiveName, const std::string& target)
+{
+    const std::string files = outcome.filesWritten == 1 ? "1 file" : std::to_string(outcome.filesWritten) + " files";
+    if (outcome.Succeeded())
+        return files + " of " + archiveName + " installed in " + target + ".";
+
+    std::string text = outcome.cancelled ? "Installing " + archiveName + " was cancelled."
+                                         : archiveName + " was not installed completely.";
+    if (!outcome.failure.empty())
+        text += "\n\n" + outcome.failure;
+    if (!outcome.refused.empty()) {
+        const bool encrypted = std::any_of(outcome.refused.begin(), outcome.refused.end(),
+                                           [](const RefusedEntry& entry) { return entry.refusal == Refusal::Encrypted; });
+        if (encrypted)
+            text += "\n\n" + PasswordProtectedText(archiveName);
+        text += "\n\nNot installed:";
+        // A hostile archive may refuse thousands: the box names the first ones.
+        constexpr std::size_t shown = 10;
+        for (std::size_t i = 0; i < outcome.refused.size() && i < shown; ++i)
+            text += "\n" + outcome.refused[i].name + ": " + RefusalText(outcome.refused[i].refusal) + ".";
+        if (outcome.refused.size() > shown)
+            text += "\nand " + std::to_string(outcome.refused.size() - shown) + " more.";
+    }
+    return text + "\n\n" + files + " installed in " + target + ".";
+}
+
+std::string AceText(const std::string& archiveName)
+{
+    return archiveName + " is an ACE archive, which this program cannot unpack.";
+}
+
+std::string NotAnArchiveText(const std::string& archiveName)
+{
+    return archiveName + " is not an archive this program can unpack (ZIP, RAR, 7z, CAB), or it is damaged.";
+}
+
+std::string PasswordProtectedText(const std::string& archiveName)
+{
+    return archiveName + " is password-protected: this program cannot unpack its protected files.";
+}
+
+std::string DamagedText(const std::string& archiveName, const std::string& entryName, const std::string& detail)
+{
+    const std::string where = entryName.empty() ? archiveName : entryName + " in " + archiveName;
+    return "The archive is damaged: " + where + " could not be read (" + detail + ").";
+}
+
+std::string WriteFailedText(const std::string& path, const std::string& reason)
+{
+    const bool stopped = !reason.empty() && reason.back() == '.';
+    return path + " could not be written: " + reason + (stopped ? "" : ".");
+}
+
+std::string CancelQuestion() { return "Stop installing? The files installed so far stay."; }
+
+} // namespace orbelin
