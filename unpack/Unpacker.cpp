@@ -170,9 +170,13 @@ void Unpacker::WriteEntry(archive* reader, archive_entry* entry, const std::wstr
 {
     const std::string fullText = winui::Narrowed(full);
     const auto failed = [&](int code) { outcome_.failure = WriteFailedText(fullText, winui::SystemErrorText(code)); };
+    // Entries come folder by folder: each folder is made, or found there, once.
     const std::wstring folder = FolderOf(full);
-    if (const int code = winui::CreateFolders(folder))
-        return failed(code);
+    if (folder != madeFolder_) {
+        if (const int code = winui::CreateFolders(folder))
+            return failed(code);
+        madeFolder_ = folder;
+    }
 
     // Beside the file's place, so that the last move stays on its disk; never on its name,
     // so that a failure leaves the old file as it was.

@@ -54,6 +54,7 @@ private:
     std::string archiveName_;
     std::string target_;
     orbelin::UnpackOutcome outcome_;
+    std::wstring madeFolder_; // the folder of the last file written
 
     winui::Thread thread_;
     winui::Mutex mutex_; // guards progress_ and cancelled_

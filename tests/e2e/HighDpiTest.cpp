@@ -9,6 +9,7 @@
 
 #include "ExtractorTest.h"
 #include "Font.h"
+#include "MakeZip.h"
 #include "Pictures.h"
 #include "Screen.h"
 
@@ -238,6 +239,37 @@ TEST_F(HighDpi, AboutWindowIsItsTableScaled)
     SavePicture(about, "about");
     PostClose(about);
     ExitWithButton(form);
+}
+
+// The unpacking program's window, held by Cancel's question while it is measured.
+TEST_F(HighDpi, UnpackWindowIsItsTableScaled)
+{
+    MakeZip(scratch, "HUGE.ZIP", "deflated", {{"huge.bin", "zeros:4000000000"}});
+    Process program(BinFolder() + "\\pkunzip /o \"HUGE.ZIP\"  \"" + scratch.Join("out") + "\"", scratch.Join(""));
+    const HWND form = WaitTopWindow(program.Id(), "TUnpackForm");
+    ASSERT_TRUE(form) << "no unpacking window";
+    PostKey(form, VK_ESCAPE);
+    const HWND question = WaitMessageBox(program.Id());
+    ASSERT_TRUE(question);
+
+    ExpectScaledSize(ClientSize(form), 420, 125);
+    ExpectCentredOnScreen(form);
+    ExpectScaledControls(form, {
+                                   {"FolderLabel", "Static", 12, 12, AnyWidth, AnyHeight, true, "Folder:"},
+                                   {"Folder", "Static", 64, 12, 344, 16, true, TextUnset},
+                                   {"FileLabel", "Static", 12, 34, AnyWidth, AnyHeight, true, "File:"},
+                                   {"File", "Static", 64, 34, 344, 16, true, TextUnset},
+                                   {"Progress", "msctls_progress32", 12, 58, 396, 18, true, TextUnset},
+                                   {"Cancel", "Button", 172, 88, 75, 25, true, "Cancel"},
+                               });
+    SetWindowPos(question, nullptr, -4000, -4000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); // out of the picture
+    SaveWindowPicture(form, ScreenshotFolder() + "\\unpack-" + std::to_string(dpi) + "dpi.bmp");
+
+    AnswerMessageBox(question, IDYES);
+    const HWND end = WaitMessageBox(program.Id());
+    ASSERT_TRUE(end);
+    AnswerMessageBox(end, IDOK);
+    EXPECT_EQ(program.WaitExit(), std::optional<DWORD>(1));
 }
 
 } // namespace

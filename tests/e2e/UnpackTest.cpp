@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Driver.h"
+#include "MakeZip.h"
 #include "Scratch.h"
 #include "Screen.h"
 
@@ -52,32 +53,6 @@ Outcome Unpack(const std::string& commandLine, const std::string& currentFolder)
     AnswerMessageBox(box, outcome.box.buttons.empty() ? IDOK : outcome.box.buttons.front());
     outcome.exitCode = program.WaitExit().value_or(0xFFFFFFFF);
     return outcome;
-}
-
-struct ZipEntry {
-    std::string name;  // UTF-8, exactly as the archive holds it
-    std::string bytes; // or "zeros:N"
-};
-
-// Writes a ZIP archive with python's zipfile (stored or deflated).
-void MakeZip(const Scratch& scratch, const std::string& archive, const std::string& method,
-             const std::vector<ZipEntry>& entries)
-{
-    std::string listing;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::string source = entries[i].bytes;
-        if (source.rfind("zeros:", 0) != 0) {
-            const std::string file = "zip-source-" + std::to_string(i);
-            scratch.WriteFile(file, entries[i].bytes);
-            source = HostPath(scratch.Join(file));
-        }
-        listing += entries[i].name + "\t" + source + "\n";
-    }
-    scratch.WriteFile("zip-list.txt", listing);
-    ASSERT_EQ(RunOnHost("python3 " + Quoted(E2E_MAKE_ZIP) + " " + Quoted(HostPath(scratch.Join(archive))) + " " +
-                            method + " " + Quoted(HostPath(scratch.Join("zip-list.txt"))),
-                        120000),
-              0);
 }
 
 // What bsdtar (libarchive's own tool, natively) unpacks from the archive.
@@ -471,7 +446,7 @@ TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
     Sleep(300);
     EXPECT_EQ(position(), paused);
     // The question moved aside for a picture.
-    SetWindowPos(question, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(question, nullptr, -4000, -4000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SaveWindowPicture(form, ScreenshotFolder() + "\\unpack-window.bmp");
     AnswerMessageBox(question, IDNO);
 
