@@ -3,10 +3,15 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ProjectData.h"
+#include "TextReader.h"
 
 namespace orbelin {
+
+// The line before, between and after the entries.
+inline constexpr char SeparatorLine[] = "----------------------------";
 
 enum class ReaderVariant { Extractor, Editor };
 
@@ -36,10 +41,14 @@ public:
 // does not close it. An input/output error throws IoError; what was passed on stays passed.
 // Tab entries after the MaxTabs-th are read as usual but passed on to nobody.
 void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver);
+// The same over bytes in memory.
+void ReadDataFile(const TextReader& text, ReaderVariant variant, DataFileReceiver& receiver);
 
 // The whole project in a file, as the editor opens it (editor variant); nothing is given
 // back before the whole file has been read. Throws IoError naming the path.
 ProjectData ReadProjectFile(const std::string& path);
+// The project in these bytes, as the editor opens a file that holds them.
+ProjectData ReadProjectText(std::string_view bytes);
 
 // The value rewriter of the export: gets every CompFile, every non-empty IconFile and
 // every ButtonRun in writing order and returns the text to write, or asks to stop.
@@ -58,5 +67,6 @@ void WriteDataFile(const std::string& path, const ProjectData& project, const Va
 
 // The bytes WriteDataFile would write, for callers and tests that want them in memory.
 std::string DataFileText(const ProjectData& project);
+std::string DataFileText(const ProjectData& project, const ValueRewriter& rewriter);
 
 } // namespace orbelin

@@ -23,8 +23,8 @@ std::string Enclosed(const std::string& text)
 
 class DataFileParser {
 public:
-    DataFileParser(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver)
-        : text_(input), variant_(variant), receiver_(receiver)
+    DataFileParser(TextReader text, ReaderVariant variant, DataFileReceiver& receiver)
+        : text_(text), variant_(variant), receiver_(receiver)
     {
     }
 
@@ -163,9 +163,21 @@ ProjectData ReadProjectFile(const std::string& path)
     return read.project;
 }
 
+ProjectData ReadProjectText(std::string_view bytes)
+{
+    ProjectCollector read;
+    ReadDataFile(TextReader(bytes), ReaderVariant::Editor, read);
+    return read.project;
+}
+
 void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver)
 {
-    DataFileParser parser(input, variant, receiver);
+    ReadDataFile(TextReader(input), variant, receiver);
+}
+
+void ReadDataFile(const TextReader& text, ReaderVariant variant, DataFileReceiver& receiver)
+{
+    DataFileParser parser(text, variant, receiver);
     if (variant == ReaderVariant::Extractor)
         parser.ReadAsExtractor();
     else

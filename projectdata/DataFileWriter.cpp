@@ -6,7 +6,6 @@ namespace orbelin {
 
 namespace {
 
-const std::string SeparatorLine(28, '-');
 const std::string LineEnd = "\r\n";
 
 // Hands the lines of the project, in file order, to writeLine. Returns early when the
@@ -33,7 +32,7 @@ void WriteLines(const ProjectData& project, const ValueRewriter& rewriter, Write
             return;
         writeLine(text);
         writeLine(tab.CompType);
-        if (!tab.NewDir.empty() && tab.NewDir != tab.TabName)
+        if (NewFolderOf(tab) != tab.TabName)
             writeLine("[" + tab.NewDir + "]");
         if (!tab.IconFile.empty()) {
             if (!rewritten(RewriteKind::Icon, tab.IconFile, text))
@@ -73,10 +72,12 @@ void WriteDataFile(const std::string& path, const ProjectData& project, const Va
     file.Close();
 }
 
-std::string DataFileText(const ProjectData& project)
+std::string DataFileText(const ProjectData& project) { return DataFileText(project, ValueRewriter()); }
+
+std::string DataFileText(const ProjectData& project, const ValueRewriter& rewriter)
 {
     std::string text;
-    WriteLines(project, ValueRewriter(), [&text](const std::string& line) { text += line + LineEnd; });
+    WriteLines(project, rewriter, [&text](const std::string& line) { text += line + LineEnd; });
     return text;
 }
 

@@ -1,28 +1,20 @@
 #include <algorithm>
 
-#include "CFile.h"
-#include "Export.h"
+#include "CdLayout.h"
+#include "FileNames.h"
 #include "Stamp.h"
+#include "WinPath.h"
 
 namespace orbelin {
 
 namespace {
 
-const char* const Companions[] = {"unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
+const char* const Companions[] = {UnpackPrograms[0], UnpackPrograms[1], UnpackPrograms[2], CdIconFile};
+constexpr char LayoutExtractor[] = "autorun.exe";
 // What a declined warning removes from R0\autorun, in this order; extract.dat and the tab
 // icons this export copied go after them, so that the folder itself can go.
-const char* const CleanUpList[] = {"autorun.exe", "pkunzip.exe", "unace.exe", "unrar32.exe", "autorun.ico"};
+const char* const CleanUpList[] = {LayoutExtractor, UnpackPrograms[1], UnpackPrograms[0], UnpackPrograms[2], CdIconFile};
 const std::string AutorunInfText = "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n";
-
-void WriteFileBytes(const std::string& path, const std::string& bytes)
-{
-    CFile file(path, "wb");
-    file.OpenOrThrow("cannot create");
-    ClearLastFileErrorCode();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        file.Fail("cannot write");
-    file.Close();
-}
 
 bool Contains(const std::vector<std::string>& list, const std::string& item)
 {
@@ -34,18 +26,16 @@ void Erase(std::vector<std::string>& list, const std::string& item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) { return CdRootKey(a) == CdRootKey(b); }
-
 class CdLayout {
 public:
-    CdLayout(ExportFiles& files, const std::string& shownCdRoot, const std::string& baseDir)
+    CdLayout(FileSystem& files, const std::string& shownCdRoot, const std::string& baseDir)
         : files_(files), root_(CdRootFolder(shownCdRoot)), key_(CdRootKey(root_)), baseDir_(baseDir)
     {
     }
 
     ExportResult Export(const ProjectData& project, const KeepOutsideLink& keep)
     {
-        const std::string extractor = files_.Join(baseDir_, "extract.exe");
+        const std::string extractor = files_.Join(baseDir_, ExtractorFile);
         if (!files_.Exists(extractor))
             return {ExportOutcome::ExtractorMissing, {}, {}};
         files_.MakeCurrent(baseDir_);
@@ -53,13 +43,13 @@ public:
         files_.CreateFolder(autorun_);
         // The same file as R\autorun\extract.dat where names ignore case, and the right one
         // where they do not.
-        const std::string dataFile = InAutorun("extract.dat");
+        const std::string dataFile = InAutorun(DataFileName);
         const bool declined = !WriteData(project, dataFile, keep);
-        PlaceExtractor(extractor, dataFile);
+        PlaceExtractor(extractor);
         for (const char* name : Companions)
             PlaceCompanion(name);
         const std::string autorunInf = files_.Join(root_, "autorun.inf");
-        WriteFileBytes(autorunInf, AutorunInfText);
+        files_.Write(autorunInf, AutorunInfText);
         result_.written.push_back(autorunInf);
 
         if (declined) {
@@ -80,7 +70,7 @@ private:
     bool WriteData(const ProjectData& project, const std::string& dataFile, const KeepOutsideLink& keep)
     {
         bool declined = false;
-        WriteDataFile(dataFile, project, [&](RewriteKind kind, const std::string& value) {
+        const std::string text = DataFileText(project, [&](RewriteKind kind, const std::string& value) {
             const ExportValue out = RewriteExportValue(kind, value, key_);
             if (out.askFirst && !keep(value)) {
                 declined = true;
@@ -95,18 +85,20 @@ private:
             }
             return Rewrite{false, out.text};
         });
+        files_.Write(dataFile, text);
         result_.written.push_back(dataFile);
+        checksum_ = ChecksumOfBytes(text);
         return !declined;
     }
 
-    void PlaceExtractor(const std::string& extractor, const std::string& dataFile)
+    void PlaceExtractor(const std::string& extractor)
     {
         files_.Delete(InAutorun("autorun.dat"));
         const bool copied = files_.Copy(extractor, InAutorun("autorun.dat"), true) == 0;
-        StampExtractor(InAutorun("autorun.dat"), CalcDataFileChecksum(dataFile));
-        files_.Delete(InAutorun("autorun.exe"));
-        const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun("autorun.exe")) == 0;
-        Note(InAutorun("autorun.exe"), copied && renamed);
+        StampExtractor(files_, InAutorun("autorun.dat"), checksum_);
+        files_.Delete(InAutorun(LayoutExtractor));
+        const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun(LayoutExtractor)) == 0;
+        Note(InAutorun(LayoutExtractor), copied && renamed);
     }
 
     // Exported into the folder the programs come from (R0\autorun is BaseDir), a companion
@@ -114,7 +106,7 @@ private:
     void PlaceCompanion(const std::string& name)
     {
         const std::string source = files_.Join(baseDir_, name);
-        if (SameIgnoringCase(source, InAutorun(name))) {
+        if (SameIgnoringAsciiCase(source, InAutorun(name))) {
             inPlace_.push_back(InAutorun(name));
             Note(InAutorun(name), files_.Exists(source));
             return;
@@ -156,20 +148,21 @@ private:
             Erase(result_.written, path);
     }
 
-    ExportFiles& files_;
+    FileSystem& files_;
     const std::string root_;
     const std::string key_;
     const std::string baseDir_;
     std::string autorun_;
     std::vector<std::string> copiedIcons_;
     std::vector<std::string> inPlace_; // companions that are the files they come from
+    DataFileChecksum checksum_ = 0;    // of the extract.dat written
     ExportResult result_;
 };
 
 } // namespace
 
 ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
-                            const std::string& baseDir, ExportFiles& files, const KeepOutsideLink& keep)
+                            const std::string& baseDir, FileSystem& files, const KeepOutsideLink& keep)
 {
     return CdLayout(files, shownCdRoot, baseDir).Export(project, keep);
 }

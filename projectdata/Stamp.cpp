@@ -75,6 +75,13 @@ void StampExtractor(const std::string& path, DataFileChecksum value)
     file.Close();
 }
 
+void StampExtractor(FileSystem& files, const std::string& path, DataFileChecksum value)
+{
+    const char bytes[StampSize] = {static_cast<char>(value), static_cast<char>(value >> 8),
+                                   static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    files.Overwrite(path, ChecksumOffset, std::string(bytes, StampSize));
+}
+
 DataFileChecksum ReadStampFromFile(const std::string& path)
 {
     CFile file(path, "rb");

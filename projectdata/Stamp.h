@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileSystem.h"
+
 namespace orbelin {
 
 using DataFileChecksum = std::uint32_t;
@@ -18,6 +20,7 @@ DataFileChecksum CalcDataFileChecksum(const std::string& path);
 // Writes value little-endian at ChecksumOffset of an existing file; nothing else changes.
 // Throws IoError on failure (also when the file is shorter than ChecksumOffset + 4).
 void StampExtractor(const std::string& path, DataFileChecksum value);
+void StampExtractor(FileSystem& files, const std::string& path, DataFileChecksum value);
 
 // The 4 bytes at ChecksumOffset of an executable file. Throws IoError.
 DataFileChecksum ReadStampFromFile(const std::string& path);

@@ -24,6 +24,16 @@ bool FolderExists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool CanOpenFile(const std::string& path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
 int CopyFileTo(const std::string& from, const std::string& to, IfExists ifExists)
 {
     return Outcome(CopyFileA(from.c_str(), to.c_str(), ifExists == IfExists::Fail));
@@ -36,23 +46,6 @@ int RenameFile(const std::string& from, const std::string& to) { return Outcome(
 int ReplaceFileWith(const std::string& from, const std::string& to)
 {
     return Outcome(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-}
-
-void WriteReplacing(const std::string& path, const std::function<void(const std::string& newFile)>& write)
-{
-    std::string newFile = path + ".new";
-    for (int n = 2; GetFileAttributesA(newFile.c_str()) != INVALID_FILE_ATTRIBUTES; ++n)
-        newFile = path + ".new" + std::to_string(n);
-    try {
-        write(newFile);
-    } catch (...) {
-        RemoveFile(newFile);
-        throw;
-    }
-    if (const int code = ReplaceFileWith(newFile, path)) {
-        RemoveFile(newFile);
-        throw orbelin::IoError(code, path, "cannot replace");
-    }
 }
 
 int CreateFolder(const std::string& path) { return Outcome(CreateDirectoryA(path.c_str(), nullptr)); }

@@ -1,24 +1,20 @@
 #pragma once
 // Files and folders, one thin function over Win32 each. Those that return an int give 0
 // on success and the system error code otherwise; the callers decide which failures count.
-#include <functional>
 #include <string>
 
 namespace winui {
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// True when the file opens for reading, as a picture is loaded.
+bool CanOpenFile(const std::string& path);
 enum class IfExists { Fail, Overwrite };
 int CopyFileTo(const std::string& from, const std::string& to, IfExists ifExists);
 int RemoveFile(const std::string& path);
 int RenameFile(const std::string& from, const std::string& to);
 // Puts from in the place of to, replacing a file there; the replacement is whole or none.
 int ReplaceFileWith(const std::string& from, const std::string& to);
-
-// Has write make the file beside path, then puts it in path's place, so that a failed
-// write (a full disk, say) leaves the file at path as it was; the unfinished file is
-// removed and the failure rethrown.
-void WriteReplacing(const std::string& path, const std::function<void(const std::string& newFile)>& write);
 
 // 0 when the folder was created, otherwise the system error code (183: already there).
 int CreateFolder(const std::string& path);

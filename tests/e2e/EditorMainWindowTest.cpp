@@ -308,12 +308,11 @@ orbelin::ProjectData Reordered(std::vector<int> tabs, std::vector<int> buttons)
     return project;
 }
 
+// The wiring of each button to its list; the rules of moves and deletes are the
+// document's, tested as a table in projectdata.
 const ListCase ListCases[] = {
     {"TabMovedDown", {{"tabs", 0, "down"}}, Reordered({1, 0, 2}, {0, 1, 2}), true},
     {"TabMovedUpTwice", {{"tabs", 2, "up"}, {"tabs", 1, "up"}}, Reordered({2, 0, 1}, {0, 1, 2}), true},
-    {"TabMovedDownAndUpAgain", {{"tabs", 1, "down"}, {"tabs", 2, "up"}}, Sample, true},
-    {"FirstTabUpMovesNothing", {{"tabs", 0, "up"}}, Sample, false},
-    {"LastTabDownMovesNothing", {{"tabs", 2, "down"}}, Sample, false},
     {"MoveWithoutSelectionMovesNothing", {{"tabs", -1, "down"}, {"buttons", -1, "up"}}, Sample, false},
     {"MiddleTabDeleted", {{"tabs", 1, "delete"}}, Reordered({0, 2}, {0, 1, 2}), true},
     {"DeleteWithoutSelectionDeletesNothing", {{"tabs", -1, "delete"}, {"buttons", -1, "delete"}}, Sample, false},

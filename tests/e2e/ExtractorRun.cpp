@@ -102,7 +102,7 @@ MainWindow MainWindowOf(HWND form)
     window.mainTab = OnlyChild(window.form, "SysTabControl32", "MainTab");
     window.about = OnlyChild(window.form, "Button", "About");
     window.notice = OnlyChild(window.form, "Static", "notice label");
-    window.icon = OnlyChild(window.mainTab, "OrbelinPicture", "Icon");
+    window.icon = OnlyChild(window.mainTab, "WinuiPicture", "Icon");
     window.installto = OnlyChild(window.mainTab, "Static", "Installto");
     window.drive = OnlyChild(window.mainTab, "ComboBox", "Drive");
     window.directory = OnlyChild(window.mainTab, "ListBox", "Directory");

@@ -1,7 +1,7 @@
 #include "ExportCommand.h"
 
 #include "DataFile.h"
-#include "Export.h"
+#include "CdLayout.h"
 #include "Output.h"
 #include "PlatformFiles.h"
 #include "ToolErrors.h"
@@ -22,10 +22,10 @@ int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
 {
     const ProjectData project = ReadProjectFile(request.projectFile);
     const std::string cdRoot = FullPath(request.cdRoot);
-    if (!IsFolder(cdRoot))
+    PlatformFiles files;
+    if (!files.IsFolder(cdRoot))
         throw InputError(cdRoot + " is no folder: the CD root must exist");
     const std::string baseDir = request.fromFolder.empty() ? ProgramFolder() : FullPath(request.fromFolder);
-    PlatformFiles files;
     const KeepOutsideLink keep = [&](const std::string& value) {
         Print(err, "orbelin: " + value + " lies outside the CD root on a drive: the link will not work on other computers\n");
         return request.keepOutsideLinks;

@@ -1,24 +1,32 @@
 #pragma once
-// The file operations of an export on the platform it runs on: winui's thin Win32 calls in
-// the editor and orbelin.exe, POSIX calls natively that read paths as Windows does.
+// The core's file operations on the platform the tool runs on: winui's Win32 calls in
+// orbelin.exe, POSIX calls natively that read paths as Windows does.
 #include <string>
 
-#include "Export.h"
+#include "FileSystem.h"
 
-class PlatformFiles final : public orbelin::ExportFiles {
+#ifdef _WIN32
+#include "WinFileSystem.h"
+using PlatformFiles = winui::WinFileSystem;
+#else
+class PlatformFiles final : public orbelin::FileSystem {
 public:
     std::string Join(const std::string& folder, const std::string& name) const override;
     bool Exists(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
+    std::string Read(const std::string& path) override;
+    bool WriteNew(const std::string& path, const std::string& bytes) override;
+    void Write(const std::string& path, const std::string& bytes) override;
+    void Overwrite(const std::string& path, long offset, const std::string& bytes) override;
     void MakeCurrent(const std::string& folder) override;
     int CreateFolder(const std::string& path) override;
     int RemoveFolder(const std::string& path) override;
     int Delete(const std::string& path) override;
     int Copy(const std::string& from, const std::string& to, bool failIfExists) override;
     int Rename(const std::string& from, const std::string& to) override;
+    int Replace(const std::string& from, const std::string& to) override;
 };
-
-// True for an existing folder (found as the export finds names).
-bool IsFolder(const std::string& path);
+#endif
 
 // The folder of the running program, where the tool looks for extract.exe by default.
 std::string ProgramFolder();

@@ -11,7 +11,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const std::string SeparatorLine(28, '-');
 
 struct SkippedLine {
     long number;

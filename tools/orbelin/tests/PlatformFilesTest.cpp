@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "IoError.h"
 #include "PlatformFiles.h"
 #include "TempFolder.h"
 
@@ -76,4 +77,65 @@ TEST_F(PlatformFilesTest, FindsNamesWhateverTheirLetterCaseAndBackslashes)
     EXPECT_EQ(ReadBytes(files_.Join(At("Icons"), "Copy.Ico")), "icon");
     EXPECT_EQ(files_.Delete(files_.Join(At("icons"), "disk.ICO")), 0);
     EXPECT_FALSE(files_.Exists(asExported));
+}
+
+TEST_F(PlatformFilesTest, WritesBesideAndReplacesLeavingOtherFilesAlone)
+{
+    struct ReplaceCase {
+        const char* what;
+        bool fileThere;
+        bool theirNewFile;   // a NAME.new that is not ours
+        bool theirNewFolder; // a folder NAME.new2
+    };
+    const ReplaceCase cases[] = {
+        {"a new file", false, false, false},
+        {"over a file", true, false, false},
+        {"beside a .new file that is not ours", true, true, false},
+        {"beside a .new file and a .new2 folder", true, true, true},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.Path("p.obq");
+        if (c.fileThere)
+            WriteBytes(path, "old");
+        if (c.theirNewFile)
+            WriteBytes(path + ".new", "theirs");
+        if (c.theirNewFolder)
+            files_.CreateFolder(path + ".new2");
+        orbelin::WriteReplacing(files_, path, "new bytes");
+        EXPECT_EQ(files_.Read(path), "new bytes");
+        EXPECT_EQ(files_.Exists(path + ".new"), c.theirNewFile);
+        if (c.theirNewFile) {
+            EXPECT_EQ(ReadBytes(path + ".new"), "theirs");
+        }
+        EXPECT_EQ(files_.IsFolder(path + ".new2"), c.theirNewFolder);
+        EXPECT_FALSE(files_.Exists(path + ".new2"));
+        EXPECT_FALSE(files_.Exists(path + ".new3"));
+    }
+}
+
+TEST_F(PlatformFilesTest, WriteNewNeverReplacesAndOverwriteNeverGrows)
+{
+    EXPECT_TRUE(files_.WriteNew(At("a"), "first"));
+    EXPECT_FALSE(files_.WriteNew(At("a"), "second"));
+    EXPECT_EQ(files_.Read(At("a")), "first");
+
+    files_.Overwrite(At("a"), 1, "IRS");
+    EXPECT_EQ(files_.Read(At("a")), "fIRSt");
+    try {
+        files_.Overwrite(At("a"), 3, "xyz");
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.code(), orbelin::ErrorHandleEof);
+    }
+    EXPECT_EQ(files_.Read(At("a")), "fIRSt");
+    EXPECT_THROW(files_.Overwrite(At("missing"), 0, "x"), orbelin::IoError);
+    EXPECT_FALSE(files_.Exists(At("missing")));
+    try {
+        files_.Read(At("missing"));
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.code(), orbelin::ErrorFileNotFound);
+    }
 }
