@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "CFile.h"
 #include "TextReader.h"
 
 namespace orbelin {
@@ -150,18 +149,7 @@ public:
 
 } // namespace
 
-ProjectData ReadProjectFile(const std::string& path)
-{
-    CFile file(path, "rb");
-    file.OpenOrThrow("cannot open for reading");
-    ProjectCollector read;
-    try {
-        ReadDataFile(file.get(), ReaderVariant::Editor, read);
-    } catch (const IoError& e) {
-        throw IoError(e.code(), path, "cannot read");
-    }
-    return read.project;
-}
+ProjectData ReadProjectFile(FileSystem& files, const std::string& path) { return ReadProjectText(files.Read(path)); }
 
 ProjectData ReadProjectText(std::string_view bytes)
 {

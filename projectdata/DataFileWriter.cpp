@@ -1,7 +1,5 @@
 #include "DataFile.h"
 
-#include "CFile.h"
-
 namespace orbelin {
 
 namespace {
@@ -54,24 +52,6 @@ void WriteLines(const ProjectData& project, const ValueRewriter& rewriter, Write
 
 } // namespace
 
-void WriteDataFile(const std::string& path, const ProjectData& project)
-{
-    WriteDataFile(path, project, ValueRewriter());
-}
-
-void WriteDataFile(const std::string& path, const ProjectData& project, const ValueRewriter& rewriter)
-{
-    CFile file(path, "wb");
-    file.OpenOrThrow("cannot create");
-    WriteLines(project, rewriter, [&file](const std::string& line) {
-        const std::string bytes = line + LineEnd;
-        ClearLastFileErrorCode();
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-            file.Fail("cannot write");
-    });
-    file.Close();
-}
-
 std::string DataFileText(const ProjectData& project) { return DataFileText(project, ValueRewriter()); }
 
 std::string DataFileText(const ProjectData& project, const ValueRewriter& rewriter)
@@ -79,6 +59,11 @@ std::string DataFileText(const ProjectData& project, const ValueRewriter& rewrit
     std::string text;
     WriteLines(project, rewriter, [&text](const std::string& line) { text += line + LineEnd; });
     return text;
+}
+
+void WriteDataFile(FileSystem& files, const std::string& path, const ProjectData& project)
+{
+    WriteReplacing(files, path, DataFileText(project));
 }
 
 } // namespace orbelin

@@ -119,7 +119,7 @@ void ProjectDocument::New()
 
 void ProjectDocument::Open(FileSystem& files, const std::string& path)
 {
-    ProjectData read = ReadProjectText(files.Read(path));
+    ProjectData read = ReadProjectFile(files, path);
     project_ = std::move(read);
     currentFile_ = path;
     saved_ = true;
@@ -128,7 +128,7 @@ void ProjectDocument::Open(FileSystem& files, const std::string& path)
 void ProjectDocument::SaveAs(FileSystem& files, const std::string& path)
 {
     currentFile_ = path;
-    WriteReplacing(files, path, DataFileText(project_));
+    WriteDataFile(files, path, project_);
     saved_ = true;
 }
 

@@ -44,7 +44,10 @@ void MemoryFileSystem::Write(const std::string& path, const std::string& bytes)
 
 void MemoryFileSystem::Overwrite(const std::string& path, long offset, const std::string& bytes)
 {
-    std::string& file = files.at(path);
+    const auto found = files.find(path);
+    if (found == files.end())
+        throw IoError(ErrorFileNotFound, path, "cannot open for writing");
+    std::string& file = found->second;
     if (file.size() < static_cast<std::size_t>(offset) + bytes.size())
         throw IoError(ErrorHandleEof, path, "too short");
     file.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);

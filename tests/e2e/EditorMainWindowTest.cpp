@@ -4,6 +4,7 @@
 #include "EditorTest.h"
 
 #include "DataFile.h"
+#include "WinFileSystem.h"
 
 namespace e2e {
 namespace {
@@ -464,7 +465,8 @@ TEST_F(EditorMainWindow, ASaveOntoAFullDiskKeepsTheOldFileAndLeavesNothingBeside
     RemoveTree(folder);
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << "no small disk at " << SmallDiskFolder();
     const std::string project = folder + "\\project.obq";
-    orbelin::WriteDataFile(project, Sample);
+    winui::WinFileSystem files;
+    orbelin::WriteDataFile(files, project, Sample);
     // Fill the disk to its last byte.
     const std::string filler = folder + "\\filler";
     const HANDLE fill = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -107,14 +107,17 @@ bool WriteFileAs(const std::string& path, const std::string& bytes, int mode)
             return false;
         throw IoError(LastFileErrorCode(), path, "cannot create");
     }
-    bool written = WriteBytes(out, bytes.data(), bytes.size()) && fsync(out) == 0;
+    struct stat info;
+    const bool regular = fstat(out, &info) == 0 && S_ISREG(info.st_mode);
+    bool written = WriteBytes(out, bytes.data(), bytes.size()) && (!regular || fsync(out) == 0);
     int code = written ? 0 : LastFileErrorCode();
     if (close(out) != 0 && written) {
         written = false;
         code = LastFileErrorCode();
     }
     if (!written) {
-        unlink(target.c_str()); // never a half-written file
+        if (regular)
+            unlink(target.c_str()); // never a half-written file; a device stays
         throw IoError(code, path, "cannot write");
     }
     return true;

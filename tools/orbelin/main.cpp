@@ -7,6 +7,7 @@
 #include "ExportCommand.h"
 #include "IoError.h"
 #include "Output.h"
+#include "PlatformFiles.h"
 #include "ProjectJson.h"
 #include "ShowCommand.h"
 #include "Stamp.h"
@@ -109,19 +110,21 @@ int Show(const Args& args)
 int Checksum(const Args& args)
 {
     ExpectOperands(args, 1, "checksum");
-    Print(stdout, std::to_string(CalcDataFileChecksum(args[0])) + "\n");
+    PlatformFiles files;
+    Print(stdout, std::to_string(CalcDataFileChecksum(files, args[0])) + "\n");
     return 0;
 }
 
 int Stamp(const Args& args)
 {
+    PlatformFiles files;
     if (!args.empty() && args[0] == "--show") {
         ExpectOperands(Args(args.begin() + 1, args.end()), 1, "stamp --show");
-        Print(stdout, std::to_string(ReadStampFromFile(args[1])) + "\n");
+        Print(stdout, std::to_string(ReadStampFromFile(files, args[1])) + "\n");
         return 0;
     }
     ExpectOperands(args, 2, "stamp");
-    StampExtractor(args[0], CalcDataFileChecksum(args[1]));
+    StampExtractor(files, args[0], CalcDataFileChecksum(files, args[1]));
     return 0;
 }
 
@@ -135,7 +138,8 @@ int Write(const Args& args)
     } catch (const InputError& e) {
         throw InputError(args[0] + " not written: " + e.what());
     }
-    WriteDataFile(args[0], project);
+    PlatformFiles files;
+    WriteDataFile(files, args[0], project);
     return 0;
 }
 

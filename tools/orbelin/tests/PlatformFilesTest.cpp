@@ -139,3 +139,44 @@ TEST_F(PlatformFilesTest, WriteNewNeverReplacesAndOverwriteNeverGrows)
         EXPECT_EQ(e.code(), orbelin::ErrorFileNotFound);
     }
 }
+
+TEST_F(PlatformFilesTest, AFailedWriteNamesTheFileWithTheSystemCodeAndLeavesNothing)
+{
+    const std::string missingFolderPath = files_.Join(At("missing"), "x.obq");
+    try {
+        orbelin::WriteReplacing(files_, missingFolderPath, "bytes");
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+#ifdef _WIN32
+        EXPECT_EQ(e.code(), orbelin::ErrorPathNotFound);
+#else
+        EXPECT_EQ(e.code(), orbelin::ErrorFileNotFound);
+#endif
+        EXPECT_EQ(e.path(), missingFolderPath);
+        EXPECT_NE(std::string(e.what()).find(missingFolderPath), std::string::npos);
+    }
+
+    files_.CreateFolder(At("sub"));
+    try {
+        orbelin::WriteReplacing(files_, At("sub"), "bytes");
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.code(), orbelin::ErrorAccessDenied);
+        EXPECT_EQ(e.path(), At("sub"));
+    }
+    EXPECT_TRUE(files_.IsFolder(At("sub")));
+    EXPECT_FALSE(files_.Exists(At("sub.new")));
+}
+
+#ifndef _WIN32
+TEST_F(PlatformFilesTest, AFullDiskIsReportedAndADeviceIsNeverRemoved)
+{
+    try {
+        files_.Write("/dev/full", "bytes");
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.code(), orbelin::ErrorDiskFull);
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+#endif
