@@ -1,5 +1,7 @@
 #pragma once
 // A C library stream owned by one scope; every failure becomes an IoError naming the path.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -15,6 +17,14 @@ public:
         ClearLastFileErrorCode();
         file_ = std::fopen(path.c_str(), mode);
         openErrorCode_ = file_ ? 0 : LastFileErrorCode();
+        // Windows refuses a folder as access denied, POSIX opens one for reading: both
+        // are told as what they are.
+        if (IsFolder(path)) {
+            if (file_)
+                std::fclose(file_);
+            file_ = nullptr;
+            openErrorCode_ = ErrorIsAFolder;
+        }
     }
     ~CFile()
     {
@@ -53,6 +63,12 @@ public:
     }
 
 private:
+    static bool IsFolder(const std::string& path)
+    {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
     std::string path_;
     std::FILE* file_ = nullptr;
     int openErrorCode_ = 0;

@@ -23,8 +23,8 @@ int WindowsCodeOfErrno(int error)
     case ENFILE: return ErrorTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS:
-    case EISDIR: return ErrorAccessDenied;
+    case EROFS: return ErrorAccessDenied;
+    case EISDIR: return ErrorIsAFolder;
     case ENOSPC: return ErrorDiskFull;
     case ENOTEMPTY: return ErrorDirNotEmpty;
     case EEXIST: return ErrorAlreadyExists;
@@ -47,14 +47,16 @@ std::string KnownErrorText(int code)
     case ErrorHandleDiskFull:
     case ErrorDiskFull: return "Disk full";
     case ErrorDirNotEmpty: return "Folder not empty";
+    case ErrorFileExists:
     case ErrorAlreadyExists: return "File exists";
     case ErrorFilenameTooLong: return "Path too long";
+    case ErrorIsAFolder: return "Is a folder";
     default: return {};
     }
 }
 
 IoError::IoError(int code, const std::string& path, const std::string& what)
-    : Error(Message(code, path, what)), code_(code), path_(path)
+    : Error(Message(code, path, what)), code_(code), path_(path), action_(what)
 {
 }
 

@@ -18,10 +18,12 @@ constexpr int ErrorWriteFault = 29;
 constexpr int ErrorGenFailure = 31;
 constexpr int ErrorHandleEof = 38; // the file ends before the bytes asked for
 constexpr int ErrorHandleDiskFull = 39;
+constexpr int ErrorFileExists = 80;
 constexpr int ErrorDiskFull = 112;
 constexpr int ErrorDirNotEmpty = 145;
 constexpr int ErrorAlreadyExists = 183;
 constexpr int ErrorFilenameTooLong = 206;
+constexpr int ErrorIsAFolder = 267; // ERROR_DIRECTORY, given here where a folder stands in for a file
 
 // The words a user reads for the file errors the programs meet; empty for other codes,
 // which the platform describes.
@@ -32,10 +34,12 @@ public:
     IoError(int code, const std::string& path, const std::string& what);
     int code() const { return code_; }
     const std::string& path() const { return path_; }
+    const std::string& action() const { return action_; } // what could not be done
 
 private:
     int code_;
     std::string path_;
+    std::string action_;
 };
 
 // The system error code of the last failed C library file call: the Windows code

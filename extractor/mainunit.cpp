@@ -52,7 +52,7 @@ void TMainForm::FormCreate()
         orbelin::ReadDataFile(input.get(), orbelin::ReaderVariant::Extractor, *this);
     }
     if (tabs_.empty()) {
-        winui::ShowMessage("You must have at least 1 tab to run the extractor", "Error", winui::MessageIcon::None);
+        winui::ShowMessage(orbelin::NoTabMessage, "Error", winui::MessageIcon::None);
         winui::EndProgram(0);
     }
     ShowTabIcon(tabs_.front());

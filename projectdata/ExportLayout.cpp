@@ -3,7 +3,7 @@
 #include "CdLayout.h"
 #include "FileNames.h"
 #include "Stamp.h"
-#include "WinPath.h"
+#include "IoError.h"
 
 namespace orbelin {
 
@@ -38,9 +38,11 @@ public:
         const std::string extractor = files_.Join(baseDir_, ExtractorFile);
         if (!files_.Exists(extractor))
             return {ExportOutcome::ExtractorMissing, {}, {}};
-        files_.MakeCurrent(baseDir_);
         autorun_ = files_.Join(root_, "autorun");
-        files_.CreateFolder(autorun_);
+        const std::string autorunInf = files_.Join(root_, "autorun.inf");
+        RefuseBeforeWriting(project, autorunInf);
+        files_.MakeCurrent(baseDir_);
+        MakeAutorunFolder();
         // The same file as R\autorun\extract.dat where names ignore case, and the right one
         // where they do not.
         const std::string dataFile = InAutorun(DataFileName);
@@ -48,8 +50,7 @@ public:
         PlaceExtractor(extractor);
         for (const char* name : Companions)
             PlaceCompanion(name);
-        const std::string autorunInf = files_.Join(root_, "autorun.inf");
-        files_.Write(autorunInf, AutorunInfText);
+        WriteReplacing(files_, autorunInf, AutorunInfText);
         result_.written.push_back(autorunInf);
 
         if (declined) {
@@ -65,6 +66,48 @@ private:
     // Joined anew at each use: where names are looked up ignoring case, a name found before
     // a deletion must not be the one a copy or a rename then creates.
     std::string InAutorun(const std::string& name) const { return files_.Join(autorun_, name); }
+
+    // A layout the file calls cannot reach, or a folder where one of its files belongs,
+    // would stop the export halfway: refused while nothing is written.
+    void RefuseBeforeWriting(const ProjectData& project, const std::string& autorunInf)
+    {
+        std::vector<std::string> paths = {autorunInf};
+        for (const std::string& name : LayoutNames(project))
+            paths.push_back(InAutorun(name));
+        // The files written beside the layout's own to replace them have shorter names.
+        const std::size_t limit = files_.LongestPath();
+        for (const std::string& path : paths) {
+            if (path.size() > limit)
+                throw Error("Nothing was exported: " + path + " of the CD layout has " + std::to_string(path.size()) +
+                            " characters, more than the " + std::to_string(limit) +
+                            " that a path of the layout may have here. Choose a shorter CD root.");
+            if (files_.IsFolder(path))
+                throw IoError(ErrorIsAFolder, path, "cannot be written");
+        }
+    }
+
+    std::vector<std::string> LayoutNames(const ProjectData& project) const
+    {
+        std::vector<std::string> names = {DataFileName, "autorun.dat", LayoutExtractor};
+        names.insert(names.end(), std::begin(Companions), std::end(Companions));
+        for (const ListType& tab : project.tabs) {
+            if (tab.IconFile.empty())
+                continue;
+            const ExportValue icon = RewriteExportValue(RewriteKind::Icon, tab.IconFile, key_);
+            if (!icon.iconSource.empty())
+                names.push_back(icon.text);
+        }
+        return names;
+    }
+
+    // A folder that is there already is the one to use; one that cannot be made (a
+    // read-only CD root, a file of that name) stops the export with the reason.
+    void MakeAutorunFolder()
+    {
+        const int code = files_.CreateFolder(autorun_);
+        if (code != 0 && !files_.IsFolder(autorun_))
+            throw IoError(code, autorun_, "cannot create the folder");
+    }
 
     // False when the user declined a warning; the file then ends before that value.
     bool WriteData(const ProjectData& project, const std::string& dataFile, const KeepOutsideLink& keep)
@@ -85,30 +128,36 @@ private:
             }
             return Rewrite{false, out.text};
         });
-        files_.Write(dataFile, text);
+        WriteReplacing(files_, dataFile, text);
         result_.written.push_back(dataFile);
         checksum_ = ChecksumOfBytes(text);
         return !declined;
     }
 
+    // The stamp goes only into the copy made here: never into extract.exe, nor into a file
+    // left in the copy's way. The copy's name is the layout's own, so deleting it first
+    // never takes the source, and where it is another name of the source (a link), the
+    // deletion parts them.
     void PlaceExtractor(const std::string& extractor)
     {
         files_.Delete(InAutorun("autorun.dat"));
-        const bool copied = files_.Copy(extractor, InAutorun("autorun.dat"), true) == 0;
+        if (const int code = files_.Copy(extractor, InAutorun("autorun.dat"), true))
+            throw IoError(code, InAutorun("autorun.dat"), "cannot copy " + extractor + " here");
         StampExtractor(files_, InAutorun("autorun.dat"), checksum_);
         files_.Delete(InAutorun(LayoutExtractor));
         const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun(LayoutExtractor)) == 0;
-        Note(InAutorun(LayoutExtractor), copied && renamed);
+        Note(InAutorun(LayoutExtractor), renamed);
     }
 
-    // Exported into the folder the programs come from (R0\autorun is BaseDir), a companion
-    // is in place already: deleting it before the copy would lose it.
+    // Exported into the folder the programs come from (R0\autorun is BaseDir), however
+    // either is spelt, a companion is in place already: deleting it before the copy would
+    // lose it.
     void PlaceCompanion(const std::string& name)
     {
         const std::string source = files_.Join(baseDir_, name);
-        if (SameIgnoringAsciiCase(source, InAutorun(name))) {
+        if (files_.SameFile(source, InAutorun(name))) {
             inPlace_.push_back(InAutorun(name));
-            Note(InAutorun(name), files_.Exists(source));
+            Note(InAutorun(name), true);
             return;
         }
         files_.Delete(InAutorun(name));

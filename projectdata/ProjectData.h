@@ -9,6 +9,8 @@ namespace orbelin {
 
 constexpr int MaxTabs = 200;
 constexpr int MaxButtons = 3;
+// What the extractor shows before it ends when its data file holds no tab.
+constexpr const char* NoTabMessage = "You must have at least 1 tab to run the extractor";
 
 // The compression types, in the order the editor offers them; CompTypes is indexed by
 // Compression. A tab's type is compared whole and case-sensitively.

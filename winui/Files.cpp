@@ -10,6 +10,19 @@ namespace {
 
 int Outcome(BOOL done) { return done ? 0 : static_cast<int>(GetLastError()); }
 
+// Opened for no access at all, a file in use by others can still tell who it is; a
+// folder needs the backup flag to be opened.
+bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    return known;
+}
+
 } // namespace
 
 bool FileExists(const std::string& path)
@@ -46,6 +59,13 @@ int RenameFile(const std::string& from, const std::string& to) { return Outcome(
 int ReplaceFileWith(const std::string& from, const std::string& to)
 {
     return Outcome(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return IdentityOf(a, first) && IdentityOf(b, second) && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
 int CreateFolder(const std::string& path) { return Outcome(CreateDirectoryA(path.c_str(), nullptr)); }

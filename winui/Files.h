@@ -16,6 +16,9 @@ int RenameFile(const std::string& from, const std::string& to);
 // Puts from in the place of to, replacing a file there; the replacement is whole or none.
 int ReplaceFileWith(const std::string& from, const std::string& to);
 
+// Both paths name one existing file or folder: the same volume serial number and file index.
+bool SameFile(const std::string& a, const std::string& b);
+
 // 0 when the folder was created, otherwise the system error code (183: already there).
 int CreateFolder(const std::string& path);
 // Only an empty folder is removed.

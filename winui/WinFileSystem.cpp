@@ -42,6 +42,13 @@ private:
     throw orbelin::IoError(static_cast<int>(GetLastError()), path, what);
 }
 
+// Windows refuses to open a folder as access denied: it is told as what it is.
+[[noreturn]] void FailToOpen(const std::string& path, const std::string& what)
+{
+    const int code = static_cast<int>(GetLastError());
+    throw orbelin::IoError(FolderExists(path) ? orbelin::ErrorIsAFolder : code, path, what);
+}
+
 bool WriteAll(HANDLE file, const std::string& bytes)
 {
     for (std::size_t done = 0; done < bytes.size();) {
@@ -54,15 +61,16 @@ bool WriteAll(HANDLE file, const std::string& bytes)
     return true;
 }
 
-// False for CREATE_NEW when something has the name already.
-bool WriteFileAs(const std::string& path, const std::string& bytes, DWORD disposition)
+} // namespace
+
+bool WinFileSystem::WriteNew(const std::string& path, const std::string& bytes)
 {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         const DWORD error = GetLastError();
         const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
                            (error == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
-        if (disposition == CREATE_NEW && taken)
+        if (taken)
             return false;
         throw orbelin::IoError(static_cast<int>(error), path, "cannot create");
     }
@@ -79,8 +87,6 @@ bool WriteFileAs(const std::string& path, const std::string& bytes, DWORD dispos
     return true;
 }
 
-} // namespace
-
 std::string WinFileSystem::Join(const std::string& folder, const std::string& name) const
 {
     return folder + "\\" + name;
@@ -90,13 +96,15 @@ bool WinFileSystem::Exists(const std::string& path) { return FileExists(path); }
 
 bool WinFileSystem::IsFolder(const std::string& path) { return FolderExists(path); }
 
+bool WinFileSystem::SameFile(const std::string& a, const std::string& b) { return winui::SameFile(a, b); }
+
 std::string WinFileSystem::Read(const std::string& path)
 {
     // Shared with other readers: a CD or a file another program has open refuses more.
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
-        Fail(path, "cannot open for reading");
+        FailToOpen(path, "cannot open for reading");
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
@@ -109,20 +117,13 @@ std::string WinFileSystem::Read(const std::string& path)
     }
 }
 
-bool WinFileSystem::WriteNew(const std::string& path, const std::string& bytes)
-{
-    return WriteFileAs(path, bytes, CREATE_NEW);
-}
-
-void WinFileSystem::Write(const std::string& path, const std::string& bytes) { WriteFileAs(path, bytes, CREATE_ALWAYS); }
-
 void WinFileSystem::Overwrite(const std::string& path, long offset, const std::string& bytes)
 {
     // Never creates, never truncates.
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
-        Fail(path, "cannot open for writing");
+        FailToOpen(path, "cannot open for writing");
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size))
         Fail(path, "cannot read the size");
@@ -148,11 +149,27 @@ int WinFileSystem::Delete(const std::string& path) { return RemoveFile(path); }
 
 int WinFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists)
 {
-    return CopyFileTo(from, to, failIfExists ? IfExists::Fail : IfExists::Overwrite);
+    if (SameFile(from, to))
+        return 0;
+    std::string newFile;
+    try {
+        newFile = orbelin::FreeNameBeside(*this, to);
+    } catch (const orbelin::IoError& e) {
+        return e.code();
+    }
+    int code = CopyFileTo(from, newFile, IfExists::Fail);
+    if (code == 0) // a plain rename refuses a file in the way, as a copy that fails if one exists
+        code = failIfExists ? RenameFile(newFile, to) : ReplaceFileWith(newFile, to);
+    if (code)
+        RemoveFile(newFile);
+    return code;
 }
 
 int WinFileSystem::Rename(const std::string& from, const std::string& to) { return RenameFile(from, to); }
 
 int WinFileSystem::Replace(const std::string& from, const std::string& to) { return ReplaceFileWith(from, to); }
+
+// The ANSI file calls take MAX_PATH characters with the terminating zero.
+std::size_t WinFileSystem::LongestPath() const { return MAX_PATH - 1; }
 
 } // namespace winui

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Reading.h"
-#include "ReadBack.h"
 #include "MemoryFileSystem.h"
+#include "ReadBack.h"
+#include "Reading.h"
 #include "WorkedExample.h"
 
 using namespace orbelin;

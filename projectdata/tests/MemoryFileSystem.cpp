@@ -13,6 +13,8 @@ bool MemoryFileSystem::Exists(const std::string& path) { return files.count(path
 
 bool MemoryFileSystem::IsFolder(const std::string& path) { return folders.count(path) != 0; }
 
+bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) { return a == b && Taken(a); }
+
 std::string MemoryFileSystem::Read(const std::string& path)
 {
     const auto found = files.find(path);
@@ -29,17 +31,6 @@ bool MemoryFileSystem::WriteNew(const std::string& path, const std::string& byte
         throw IoError(writeFailure, path, "cannot write");
     files[path] = bytes;
     return true;
-}
-
-void MemoryFileSystem::Write(const std::string& path, const std::string& bytes)
-{
-    if (IsFolder(path))
-        throw IoError(ErrorAccessDenied, path, "cannot create");
-    if (writeFailure) {
-        files.erase(path);
-        throw IoError(writeFailure, path, "cannot write");
-    }
-    files[path] = bytes;
 }
 
 void MemoryFileSystem::Overwrite(const std::string& path, long offset, const std::string& bytes)
@@ -76,6 +67,8 @@ int MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool 
 {
     if (!Exists(from))
         return ErrorFileNotFound;
+    if (from == to)
+        return 0;
     if (failIfExists && Taken(to))
         return ErrorAlreadyExists;
     files[to] = files[from];
@@ -103,3 +96,5 @@ int MemoryFileSystem::Replace(const std::string& from, const std::string& to)
     files.erase(from);
     return 0;
 }
+
+std::size_t MemoryFileSystem::LongestPath() const { return 259; }

@@ -231,16 +231,21 @@ TEST(ProjectDocument, SaveWritesBesideAndReplacesOnlyWhenComplete)
     const std::string written = WorkedExampleFile;
     const SaveCase cases[] = {
         {"over the file", {}, 0, true, {{"C:\\p.obq", written}}},
-        {"beside a .new that is not ours",
+        {"beside a NAME.obq.new that is not ours",
          {{"C:\\p.obq.new", "theirs"}},
          0,
          true,
          {{"C:\\p.obq", written}, {"C:\\p.obq.new", "theirs"}}},
-        {"beside .new and .new2 that are not ours",
-         {{"C:\\p.obq.new", "theirs"}, {"C:\\p.obq.new2", "theirs too"}},
+        {"beside a ~new.tmp that is not ours",
+         {{"C:\\~new.tmp", "theirs"}},
          0,
          true,
-         {{"C:\\p.obq", written}, {"C:\\p.obq.new", "theirs"}, {"C:\\p.obq.new2", "theirs too"}}},
+         {{"C:\\p.obq", written}, {"C:\\~new.tmp", "theirs"}}},
+        {"beside ~new.tmp and ~new2.tmp that are not ours",
+         {{"C:\\~new.tmp", "theirs"}, {"C:\\~new2.tmp", "theirs too"}},
+         0,
+         true,
+         {{"C:\\p.obq", written}, {"C:\\~new.tmp", "theirs"}, {"C:\\~new2.tmp", "theirs too"}}},
         {"onto a full disk", {}, ErrorDiskFull, false, {{"C:\\p.obq", old}}},
     };
     for (const SaveCase& c : cases) {

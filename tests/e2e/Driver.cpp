@@ -16,6 +16,7 @@ namespace {
 
 constexpr DWORD PollIntervalMs = 20;
 constexpr DWORD MessageTimeoutMs = 5000;
+constexpr DWORD IconPaintTimeoutMs = 5000;
 constexpr UINT MessageBoxTextId = 0xFFFF;
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
@@ -123,13 +124,9 @@ RECT TabItemRect(HWND tab, int index)
     return rect;
 }
 
-// Which standard icon a message box shows: its icon control cannot be asked across
-// processes, so what it shows on screen is compared with each standard icon drawn here
-// on the same background.
-BoxIcon IdentifyIcon(HWND iconControl)
+// The standard icon that the screen shows at the icon control, if one does.
+BoxIcon ShownIcon(HWND iconControl)
 {
-    if (!IsWindowVisible(iconControl) || !Send(iconControl, STM_GETICON))
-        return BoxIcon::None;
     const int size = GetSystemMetrics(SM_CXICON);
     RECT rect;
     GetWindowRect(iconControl, &rect);
@@ -150,6 +147,20 @@ BoxIcon IdentifyIcon(HWND iconControl)
         if (DrawnIcon(candidate.id, size, background).data == shown.data)
             return candidate.kind;
     return BoxIcon::Unknown;
+}
+
+// Which standard icon a message box shows: its icon control cannot be asked across
+// processes, so what it shows on screen is compared with each standard icon drawn here
+// on the same background. A box that has just become visible may not have painted its
+// icon yet: the screen is read until it shows one, and only a box that never does within
+// the wait has an unknown icon.
+BoxIcon IdentifyIcon(HWND iconControl)
+{
+    if (!IsWindowVisible(iconControl) || !Send(iconControl, STM_GETICON))
+        return BoxIcon::None;
+    BoxIcon shown = BoxIcon::Unknown;
+    WaitUntil([&] { return (shown = ShownIcon(iconControl)) != BoxIcon::Unknown; }, IconPaintTimeoutMs);
+    return shown;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // here the files show what the window made happen.
 #include "ExportFixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -232,6 +233,68 @@ TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
 
 INSTANTIATE_TEST_SUITE_P(Editor, ExportIntoItsOwnFolder, ::testing::Values(IDYES, IDNO),
                          [](const auto& info) { return std::string(info.param == IDYES ? "Completed" : "Declined"); });
+
+// Started from its folder on a drive letter while the CD root is chosen through drive Z:,
+// the editor meets its own folder under another name: the same folder all the same.
+TEST_F(ExportWindowTest, IntoItsOwnFolderThroughAnotherDriveKeepsTheEditorsFiles)
+{
+    const char* drive = std::getenv("ORBELIN_TEST_DRIVE");
+    const char* host = std::getenv("ORBELIN_TEST_DRIVE_HOST");
+    if (!drive || !host)
+        GTEST_SKIP() << "needs ORBELIN_TEST_DRIVE and ORBELIN_TEST_DRIVE_HOST, a drive letter and its Linux folder";
+    const std::string cd = std::string(drive) + "\\cd";
+    std::string cdOnZ = std::string("Z:") + host + "\\cd";
+    std::replace(cdOnZ.begin(), cdOnZ.end(), '/', '\\');
+    RemoveTree(cd);
+    ASSERT_TRUE(CreateDirectoryA(cd.c_str(), nullptr) && CreateDirectoryA((cd + "\\autorun").c_str(), nullptr));
+    const char* const own[] = {"editor.exe", "extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
+    for (const char* name : own)
+        ASSERT_TRUE(CopyFileA(App(name).c_str(), (cd + "\\autorun\\" + name).c_str(), TRUE)) << name;
+    const std::string project = PlaceProject("project.obq", {{Tab("Game", "RAR", "game.rar")}, {}, ""});
+    editor = std::make_unique<Process>("\"" + cd + "\\autorun\\editor.exe\" \"" + project + "\"", cdOnZ);
+    const EditorWindow main = WaitMainWindow();
+    exportWindow = ShowExport(main);
+    ASSERT_TRUE(SamePath(TextOf(exportWindow.cdRoot), cdOnZ)) << TextOf(exportWindow.cdRoot);
+    PressExport();
+    Answer(ExportDone, IDOK);
+
+    for (const char* name : own)
+        EXPECT_TRUE(SameFileBytes(cd + "\\autorun\\" + name, App(name)));
+    ExpectExtractorStampedFor(cd + "\\autorun\\autorun.exe", cd + "\\autorun\\extract.dat");
+    EXPECT_EQ(ReadWholeFile(cd + "\\autorun.inf"), AutorunInf);
+    CloseWithoutQuestion(main);
+    editor.reset();
+    RemoveTree(cd);
+}
+
+// --- A CD root too long for the file calls ----------------------------------------------------
+
+// The layout's longest paths (CD root, "\\autorun\\" and an 11-character name) would pass the
+// 259 characters that the file calls take: refused with the limit named, before anything is
+// written, and the window stays open.
+TEST_F(ExportWindowTest, ACdRootTooLongForTheFileCallsIsRefusedBeforeAnythingIsWritten)
+{
+    std::string root = Cd();
+    CreateDirectoryA(root.c_str(), nullptr);
+    while (root.size() < 240) {
+        root += "\\" + std::string(std::min<std::size_t>(50, 240 - root.size() - 1), 'x');
+        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr)) << root;
+    }
+    const std::string project = PlaceProject("project.obq", {{Tab("Game", "RAR", root + "\\Game.rar")}, {}, ""});
+    editor = std::make_unique<Process>("\"" + App("editor.exe") + "\" \"" + project + "\"", root);
+    const EditorWindow main = WaitMainWindow();
+    exportWindow = ShowExport(main);
+    ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
+    PressExport();
+    Answer(ErrorBox("Nothing was exported: " + root +
+                    "\\autorun\\extract.dat of the CD layout has 260 characters, more than the 259 that a path of "
+                    "the layout may have here. Choose a shorter CD root."),
+           IDOK);
+    ExpectNoBox();
+    EXPECT_TRUE(IsWindowVisible(exportWindow.form));
+    EXPECT_TRUE(NamesUnder(Cd()).empty());
+    CloseWithoutQuestion(main);
+}
 
 // --- Files that are not there -----------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #include "ExportCommand.h"
 
-#include "DataFile.h"
 #include "CdLayout.h"
+#include "DataFile.h"
 #include "Output.h"
 #include "PlatformFiles.h"
 #include "ToolErrors.h"
@@ -26,10 +26,18 @@ int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
     if (!files.IsFolder(cdRoot))
         throw InputError(cdRoot + " is no folder: the CD root must exist");
     const std::string baseDir = request.fromFolder.empty() ? ProgramFolder() : FullPath(request.fromFolder);
+    bool warned = false;
+    const auto warn = [&](const std::string& text) {
+        Print(err, "orbelin: " + text + "\n");
+        warned = true;
+    };
     const KeepOutsideLink keep = [&](const std::string& value) {
-        Print(err, "orbelin: " + value + " lies outside the CD root on a drive: the link will not work on other computers\n");
+        warn(value + " lies outside the CD root on a drive: the link will not work on other computers");
         return request.keepOutsideLinks;
     };
+    if (project.tabs.empty())
+        warn("warning: " + request.projectFile + " has no tab: the extractor on that CD will show \"" + NoTabMessage +
+             "\" and end");
     const ExportResult result = ExportCdLayout(project, cdRoot, baseDir, files, keep);
 
     switch (result.outcome) {
@@ -48,5 +56,9 @@ int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
         break;
     }
     PrintEach(result.written, "", out);
+    if (warned && request.strict) {
+        Print(err, "orbelin: the layout is written, but --strict fails the export for its warnings\n");
+        return 1;
+    }
     return 0;
 }

@@ -8,6 +8,7 @@ struct ExportRequest {
     std::string cdRoot;
     std::string fromFolder;        // empty: the folder of the orbelin program
     bool keepOutsideLinks = false; // --yes
+    bool strict = false;           // --strict: a warning makes the exit status 1
 };
 
 // Prints the layout's files on out and every warning and failure on err; returns the exit

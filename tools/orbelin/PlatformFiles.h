@@ -14,9 +14,9 @@ public:
     std::string Join(const std::string& folder, const std::string& name) const override;
     bool Exists(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
+    bool SameFile(const std::string& a, const std::string& b) override;
     std::string Read(const std::string& path) override;
     bool WriteNew(const std::string& path, const std::string& bytes) override;
-    void Write(const std::string& path, const std::string& bytes) override;
     void Overwrite(const std::string& path, long offset, const std::string& bytes) override;
     void MakeCurrent(const std::string& folder) override;
     int CreateFolder(const std::string& path) override;
@@ -25,6 +25,7 @@ public:
     int Copy(const std::string& from, const std::string& to, bool failIfExists) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Replace(const std::string& from, const std::string& to) override;
+    std::size_t LongestPath() const override;
 };
 #endif
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 
 #include "IoError.h"
@@ -97,30 +98,54 @@ bool CopyBytes(int in, int out)
     }
 }
 
-// False for O_EXCL when something has the name already.
-bool WriteFileAs(const std::string& path, const std::string& bytes, int mode)
+// A new file (O_EXCL) with the bytes; false when something has the name already.
+bool CreateWith(const std::string& path, const std::string& bytes)
 {
     const std::string target = OnDisk(path);
-    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | mode, 0666);
+    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
-        if (errno == EEXIST && mode == O_EXCL)
+        if (errno == EEXIST)
             return false;
         throw IoError(LastFileErrorCode(), path, "cannot create");
     }
-    struct stat info;
-    const bool regular = fstat(out, &info) == 0 && S_ISREG(info.st_mode);
-    bool written = WriteBytes(out, bytes.data(), bytes.size()) && (!regular || fsync(out) == 0);
+    bool written = WriteBytes(out, bytes.data(), bytes.size()) && fsync(out) == 0;
     int code = written ? 0 : LastFileErrorCode();
     if (close(out) != 0 && written) {
         written = false;
         code = LastFileErrorCode();
     }
     if (!written) {
-        if (regular)
-            unlink(target.c_str()); // never a half-written file; a device stays
+        unlink(target.c_str()); // never a half-written file
         throw IoError(code, path, "cannot write");
     }
     return true;
+}
+
+// The bytes of in into a new file beside target, which then takes target's place.
+int CopyBeside(FileSystem& files, int in, mode_t mode, const std::string& target)
+{
+    std::string newFile;
+    try {
+        newFile = FreeNameBeside(files, target);
+    } catch (const IoError& e) {
+        return e.code();
+    }
+    const int out = open(newFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0)
+        return LastFileErrorCode();
+    bool copied = CopyBytes(in, out);
+    int code = Code(copied);
+    if (close(out) != 0 && copied) {
+        copied = false;
+        code = LastFileErrorCode();
+    }
+    if (copied && rename(newFile.c_str(), target.c_str()) != 0) {
+        copied = false;
+        code = LastFileErrorCode();
+    }
+    if (!copied)
+        unlink(newFile.c_str());
+    return code;
 }
 
 } // namespace
@@ -153,28 +178,21 @@ int PlatformFiles::Copy(const std::string& from, const std::string& to, bool fai
     const int in = open(OnDisk(from).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return LastFileErrorCode();
-    struct stat info;
-    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(in);
-        return ErrorAccessDenied;
-    }
     const std::string target = OnDisk(to);
-    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0),
-                         info.st_mode & 0777);
-    if (out < 0) {
-        const int code = LastFileErrorCode();
-        close(in);
-        return code;
-    }
-    bool copied = CopyBytes(in, out);
-    int code = Code(copied);
-    if (close(out) != 0 && copied) {
-        copied = false;
+    struct stat info, there;
+    const bool targetThere = lstat(target.c_str(), &there) == 0;
+    int code = 0;
+    if (fstat(in, &info) != 0)
         code = LastFileErrorCode();
-    }
+    else if (!S_ISREG(info.st_mode))
+        code = S_ISDIR(info.st_mode) ? ErrorIsAFolder : ErrorAccessDenied;
+    else if (targetThere && stat(target.c_str(), &there) == 0 && there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+        code = 0; // the file itself: in place already
+    else if (failIfExists && targetThere)
+        code = ErrorFileExists;
+    else
+        code = CopyBeside(*this, in, info.st_mode & 0777, target);
     close(in);
-    if (!copied)
-        unlink(target.c_str()); // never a half-copied file
     return code;
 }
 
@@ -189,6 +207,11 @@ std::string PlatformFiles::Read(const std::string& path)
     const int in = open(OnDisk(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         throw IoError(LastFileErrorCode(), path, "cannot open for reading");
+    struct stat info;
+    if (fstat(in, &info) == 0 && S_ISDIR(info.st_mode)) { // POSIX opens a folder for reading
+        close(in);
+        throw IoError(ErrorIsAFolder, path, "cannot open for reading");
+    }
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
@@ -206,12 +229,7 @@ std::string PlatformFiles::Read(const std::string& path)
     }
 }
 
-bool PlatformFiles::WriteNew(const std::string& path, const std::string& bytes)
-{
-    return WriteFileAs(path, bytes, O_EXCL);
-}
-
-void PlatformFiles::Write(const std::string& path, const std::string& bytes) { WriteFileAs(path, bytes, O_TRUNC); }
+bool PlatformFiles::WriteNew(const std::string& path, const std::string& bytes) { return CreateWith(path, bytes); }
 
 void PlatformFiles::Overwrite(const std::string& path, long offset, const std::string& bytes)
 {
@@ -245,6 +263,15 @@ int PlatformFiles::Rename(const std::string& from, const std::string& to)
     if (IsThere(target))
         return ErrorAlreadyExists;
     return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
+}
+
+std::size_t PlatformFiles::LongestPath() const { return PATH_MAX - 1; }
+
+bool PlatformFiles::SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first, second;
+    return stat(OnDisk(a).c_str(), &first) == 0 && stat(OnDisk(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }

@@ -1,10 +1,12 @@
 // orbelin: a command-line tool for people who write data files by hand or script CD builds.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DataFile.h"
 #include "ExportCommand.h"
+#include "ExtractorImage.h"
 #include "IoError.h"
 #include "Output.h"
 #include "PlatformFiles.h"
@@ -17,53 +19,118 @@ using namespace orbelin;
 
 namespace {
 
-const char* const HelpText = R"(usage: orbelin show [--as extractor|editor] [--json] FILE
-       orbelin checksum FILE
-       orbelin stamp EXE DATAFILE
-       orbelin stamp --show EXE
-       orbelin write OUT < project.json
-       orbelin export PROJECT CDROOT [--from DIR] [--yes]
+struct CommandHelp {
+    const char* name;
+    const char* usage;       // its lines after "orbelin "
+    const char* description; // each line indented by 10
+};
 
-show      What the extractor or the editor (the default) takes from the data file
+const CommandHelp Commands[] = {
+    {"show", "show [--as extractor|editor] [--json] FILE",
+     R"(What the extractor or the editor (the default) takes from the data file
           FILE: tabs, extra buttons and default folders in reading order, then the
           lines that were skipped, with their line numbers.
           --json prints one object {"events":[...]} in reading order; an event is
           {"kind":"tab","TabName":..,"CompType":..,"CompFile":..,"NewDir":..,"IconFile":..},
           {"kind":"button","ButtonName":..,"ButtonRun":..} or
           {"kind":"defaultDir","value":..}.
-checksum  The checksum of FILE that a stamp holds (sum of its bytes plus its size),
+)"},
+    {"checksum", "checksum FILE",
+     R"(The checksum of FILE that a stamp holds (sum of its bytes plus its size),
           in decimal.
-stamp     Writes the checksum of DATAFILE into the extractor EXE (4 bytes at offset
-          656), so that EXE runs with DATAFILE. With --show, prints the value that
-          EXE holds.
-write     Writes the data file OUT from the project read as JSON from standard input:
+)"},
+    {"stamp", "stamp [--force] EXE DATAFILE\nstamp --show EXE",
+     R"(Writes the checksum of DATAFILE into the extractor EXE (4 bytes at offset
+          656), so that EXE runs with DATAFILE. EXE is refused, and left as it
+          was, unless it is a 32-bit x86 program whose header keeps bytes 656 to
+          659 free and that carries the extractor's mark (an RCDATA resource
+          ORBELIN_EXTRACTOR); --force skips the mark, never the rest. With --show,
+          prints the value that EXE holds.
+)"},
+    {"write", "write OUT|- < project.json",
+     R"(Writes the data file OUT from the project read as JSON from standard input
+          ("-": to standard output):
           {"tabs":[{"TabName":..,"CompType":..,"CompFile":..,"NewDir":..,"IconFile":..}],
            "buttons":[{"ButtonName":..,"ButtonRun":..}],"DefaultDir":..}
           A missing field is empty. Nothing is written when a value holds a carriage
           return or byte 26 (the format cannot store them), or when there are more than
-          200 tabs or 3 buttons.
-export    Writes the CD layout of the project file PROJECT into the folder CDROOT, as
+          200 tabs or 3 buttons. OUT is written beside and then put in place: a
+          failed write leaves the old OUT as it was.
+)"},
+    {"export", "export PROJECT CDROOT [--from DIR] [--yes] [--strict]",
+     R"(Writes the CD layout of the project file PROJECT into the folder CDROOT, as
           the editor's Export does: CDROOT/autorun.inf and the folder autorun with
           extract.dat (paths inside CDROOT made relative to that folder), autorun.exe
           (extract.exe stamped for extract.dat), unace.exe, pkunzip.exe, unrar32.exe,
           autorun.ico, and the tab icons that lie outside CDROOT. The programs and
           autorun.ico come from DIR: the folder of this program unless --from names
           one. DIR becomes the current folder, so relative icon paths count from it.
+          DIR may be CDROOT/autorun itself: its files stay as they are.
           An archive or command path outside CDROOT that names a drive (C:\...) is
           named on standard error; without --yes the export stops there and removes
-          what it wrote, with --yes the path is written unchanged. Prints the files
-          written, one per line. Natively, backslashes in paths separate folders and
-          names are found whatever their letter case, as on Windows.
+          what it wrote, with --yes the path is written unchanged. A project without
+          a tab is exported with a warning (its extractor shows only that it needs a
+          tab). --strict makes every warning exit 1, the layout written all the same.
+          Nothing is written when a path of the layout is longer than the system's
+          file calls take or a folder stands where one of its files belongs.
+          Prints the files written, one per line. Natively, backslashes in paths
+          separate folders and names are found whatever their letter case, as on
+          Windows.
+)"},
+};
 
+const char* const HelpNotes = R"(
 Texts in data files are bytes of the system's code page. In JSON, both ways, each
 byte is the character of the same number: bytes 0x80 to 0xFF are U+0080 to U+00FF
 (byte 0x99 is "\u0099"), which loses nothing; characters above U+00FF are refused.
 The plain output of show prints bytes unchanged, and control bytes in caret
 notation (^J for byte 10).
 
-Exit status: 0 done, 1 a file or its content cannot be used (export: also stopped
-at a path outside CDROOT, or files missing from the layout), 2 wrong usage.
+Exit status: 0 done, 1 a file or its content cannot be used (stamp: also an EXE
+that is not an extractor; export: also stopped at a path outside CDROOT, files
+missing from the layout, or a warning under --strict), 2 wrong usage.
 )";
+
+// "usage: " before the first line, aligned blanks before the others.
+std::string UsageLines(const CommandHelp& command, bool first)
+{
+    std::string lines;
+    std::string usage = command.usage;
+    for (std::size_t start = 0; start < usage.size();) {
+        const std::size_t end = std::min(usage.find('\n', start), usage.size());
+        lines += std::string(first ? "usage: " : "       ") + "orbelin " + usage.substr(start, end - start) + "\n";
+        first = false;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Description(const CommandHelp& command)
+{
+    std::string name = command.name;
+    return name + std::string(10 - name.size(), ' ') + command.description;
+}
+
+std::string FullHelp()
+{
+    std::string text;
+    for (const CommandHelp& command : Commands)
+        text += UsageLines(command, text.empty());
+    text += "\n";
+    for (const CommandHelp& command : Commands)
+        text += Description(command);
+    return text + HelpNotes;
+}
+
+const CommandHelp* FindCommand(const std::string& name)
+{
+    for (const CommandHelp& command : Commands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+bool AsksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 using Args = std::vector<std::string>;
 
@@ -118,13 +185,29 @@ int Checksum(const Args& args)
 int Stamp(const Args& args)
 {
     PlatformFiles files;
-    if (!args.empty() && args[0] == "--show") {
-        ExpectOperands(Args(args.begin() + 1, args.end()), 1, "stamp --show");
-        Print(stdout, std::to_string(ReadStampFromFile(files, args[1])) + "\n");
+    bool force = false;
+    bool show = false;
+    Args operands;
+    for (const std::string& arg : args) {
+        if (arg == "--force")
+            force = true;
+        else if (arg == "--show")
+            show = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("stamp has no option " + arg);
+        else
+            operands.push_back(arg);
+    }
+    if (show) {
+        if (force)
+            throw UsageError("stamp --show writes nothing: --force has no use with it");
+        ExpectOperands(operands, 1, "stamp --show");
+        Print(stdout, std::to_string(ReadStampFromFile(files, operands[0])) + "\n");
         return 0;
     }
-    ExpectOperands(args, 2, "stamp");
-    StampExtractor(files, args[0], CalcDataFileChecksum(files, args[1]));
+    ExpectOperands(operands, 2, "stamp");
+    CheckStampTarget(files, operands[0], !force);
+    StampExtractor(files, operands[0], CalcDataFileChecksum(files, operands[1]));
     return 0;
 }
 
@@ -132,11 +215,16 @@ int Write(const Args& args)
 {
     ExpectOperands(args, 1, "write");
     const std::string json = ReadAll(stdin);
+    const std::string out = args[0] == "-" ? "standard output" : args[0];
     ProjectData project;
     try {
         project = ProjectFromJson(json);
     } catch (const InputError& e) {
-        throw InputError(args[0] + " not written: " + e.what());
+        throw InputError(out + " not written: " + e.what());
+    }
+    if (args[0] == "-") {
+        PrintBytes(stdout, DataFileText(project));
+        return 0;
     }
     PlatformFiles files;
     WriteDataFile(files, args[0], project);
@@ -150,6 +238,8 @@ int Export(const Args& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--yes") {
             request.keepOutsideLinks = true;
+        } else if (args[i] == "--strict") {
+            request.strict = true;
         } else if (args[i] == "--from") {
             request.fromFolder = i + 1 < args.size() ? args[++i] : "";
             if (request.fromFolder.empty())
@@ -175,8 +265,13 @@ int Run(const Args& args)
         throw UsageError("no command");
     const std::string& command = args[0];
     const Args rest(args.begin() + 1, args.end());
-    if (command == "--help" || command == "-h" || command == "help") {
-        Print(stdout, HelpText);
+    if (AsksForHelp(command) || command == "help") {
+        Print(stdout, FullHelp());
+        return 0;
+    }
+    const CommandHelp* help = FindCommand(command);
+    if (help && std::find_if(rest.begin(), rest.end(), AsksForHelp) != rest.end()) {
+        Print(stdout, UsageLines(*help, true) + "\n" + Description(*help));
         return 0;
     }
     if (command == "show")
@@ -201,10 +296,7 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         Print(stderr, std::string("orbelin: ") + e.what() + " (orbelin --help shows the usage)\n");
         return 2;
-    } catch (const InputError& e) {
-        Print(stderr, std::string("orbelin: ") + e.what() + "\n");
-        return 1;
-    } catch (const IoError& e) {
+    } catch (const Error& e) { // a file error, or a file refused by a rule
         Print(stderr, std::string("orbelin: ") + e.what() + "\n");
         return 1;
     }

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "IoError.h"
@@ -275,42 +278,190 @@ TEST_F(ExportLayout, WithoutExtractExeWritesNothing)
     EXPECT_EQ(std::filesystem::current_path(), currentBefore);
 }
 
-TEST_F(ExportLayout, AFailedCheckedStepThrowsAndLeavesWhatWasWritten)
+// The folder for the layout cannot be made, or a folder stands where a file of the layout
+// belongs: the export stops with that cause, before it has written anything.
+TEST_F(ExportLayout, AStepThatCannotBeTakenStopsWithItsRealCause)
 {
-    WriteOnDrive(OnDrive("MyCD\\autorun"), "a file where the folder belongs");
+    struct CauseCase {
+        const char* name;
+        std::string inTheWay;  // made as a folder, or a file when it ends in "autorun"
+        std::string failing;   // the path the error names
+        int code;
+    };
+    const CauseCase cases[] = {
+        {"a file where the autorun folder belongs", "autorun", "autorun", ErrorAlreadyExists},
+        {"a folder where extract.dat belongs", "autorun\\extract.dat", "extract.dat", ErrorIsAFolder},
+        {"a folder where unace.exe belongs", "autorun\\unace.exe", "unace.exe", ErrorIsAFolder},
+        {"a folder where autorun.inf belongs", "autorun.inf", "autorun.inf", ErrorIsAFolder},
+    };
     WriteOnDrive(OnDrive("Icons\\Disk.ico"), "disk icon");
+    for (const CauseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::current_path(baseDir_);
+        std::filesystem::remove_all(Real(OnDrive("MyCD")));
+        const std::string inTheWay = OnDrive("MyCD\\" + c.inTheWay);
+        if (c.inTheWay == "autorun")
+            WriteOnDrive(inTheWay, "a file of the user's");
+        else
+            std::filesystem::create_directories(Real(inTheWay));
+        const std::vector<std::string> before = Entries(OnDrive("MyCD"));
 
-    try {
-        Export(OneTab("game.rar", OnDrive("Icons\\Disk.ico")), OnDrive("MyCD"));
-        ADD_FAILURE() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(NamesOf({e.path()}), std::vector<std::string>{"extract.dat"});
+        try {
+            Export(OneTab("game.rar", OnDrive("Icons\\Disk.ico")), OnDrive("MyCD"));
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(NamesOf({e.path()}), std::vector<std::string>{c.failing});
+            EXPECT_EQ(e.code(), c.code) << e.what();
+        }
+        EXPECT_EQ(Entries(OnDrive("MyCD")), before);
+        if (c.inTheWay == "autorun")
+            EXPECT_EQ(ReadOnDrive(inTheWay), "a file of the user's");
+        else
+            EXPECT_TRUE(std::filesystem::is_directory(Real(inTheWay)));
+        EXPECT_FALSE(IsOnDrive(OnDrive("MyCD\\autorun\\DISK.ICO")));
     }
-    EXPECT_EQ(Entries(OnDrive("MyCD")), std::vector<std::string>{"autorun"});
-    EXPECT_EQ(ReadOnDrive(OnDrive("MyCD\\autorun")), "a file where the folder belongs");
 }
 
-TEST_F(ExportLayout, TakesCdRootsLongerThanTheOld256ByteBuffersAllowed)
+// Where the file calls take paths of at most MAX_PATH - 1 characters, the longest path of
+// a layout (R0\autorun\ and an 11-character name) may be that long; a longer CD root is
+// refused before anything is written. Natively the paths are far longer.
+TEST_F(ExportLayout, TakesCdRootsUpToTheLongestPathTheFileCallsTakeAndRefusesLongerOnes)
 {
-    // 238 overflowed those buffers (R0 up to 235) and still fits the platform's MAX_PATH.
-    std::vector<std::size_t> lengths = {238};
-#ifndef _WIN32
-    lengths.push_back(1000);
+    struct LengthCase {
+        std::size_t length;
+        bool refused;
+    };
+#ifdef _WIN32
+    const LengthCase cases[] = {{238, false}, {239, false}, {240, true}};
+#else
+    const LengthCase cases[] = {{238, false}, {1000, false}, {PATH_MAX, true}};
 #endif
-    for (const std::size_t length : lengths) {
-        SCOPED_TRACE(length);
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.length);
         std::string root = OnDrive("MyCD");
-        while (root.size() + 1 < length)
-            root += "\\" + std::string(std::min<std::size_t>(50, length - root.size() - 1), 'x');
-        ASSERT_EQ(root.size(), length);
-        std::filesystem::create_directories(Real(root));
+        while (root.size() + 1 < c.length)
+            root += "\\" + std::string(std::min<std::size_t>(50, c.length - root.size() - 1), 'x');
+        ASSERT_EQ(root.size(), c.length);
+        if (!c.refused)
+            std::filesystem::create_directories(Real(root));
 
+        if (c.refused) {
+            try {
+                Export(OneTab(root + "\\Game.rar"), root);
+                ADD_FAILURE() << "not refused";
+            } catch (const Error& e) {
+                const std::string limit = std::to_string(files_.LongestPath());
+                EXPECT_NE(std::string(e.what()).find("more than the " + limit + " that a path"), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_TRUE(Entries(OnDrive("MyCD")).empty());
+            continue;
+        }
         const ExportResult result = Export(OneTab(root + "\\Game.rar"), root);
 
         EXPECT_EQ(result.outcome, ExportOutcome::Done);
+        EXPECT_TRUE(result.missing.empty());
         const std::string dataFile = ReadOnDrive(root + "\\autorun\\extract.dat");
         EXPECT_EQ(dataFile, Lines({S, "*Game", "..\\GAME.RAR", "RAR", S, "$", S}));
         EXPECT_EQ(ReadOnDrive(root + "\\autorun\\autorun.exe"), StampedExtractor(dataFile));
         EXPECT_EQ(ReadOnDrive(root + "\\autorun.inf"), AutorunInf);
+        std::filesystem::current_path(baseDir_);
+        std::filesystem::remove_all(Real(OnDrive("MyCD")));
     }
+}
+
+// The programs kept in the CD's own autorun folder, which DIR names in another way than
+// the export spells CDROOT\autorun: it is the same folder, by the files' identity, so every
+// file of the user's stays byte for byte, a tab icon from there included.
+TEST_F(ExportLayout, IntoItsOwnFolderSpeltAnyWayKeepsEveryFileOfTheUsers)
+{
+    struct SpellingCase {
+        std::string name;
+        std::string cdRoot;
+        std::string dir;
+    };
+    const std::string cd = OnDrive("MyCD");
+#ifdef _WIN32
+    const std::string root = cd;
+#else
+    const std::string root = Real(cd).string(); // the export makes DIR current: no relative root
+#endif
+    std::vector<SpellingCase> cases = {
+        {"as the export spells it", root, root + "\\autorun"},
+        {"with a trailing separator", root, root + "\\autorun\\"},
+        {"through the current folder", root, root + "\\.\\autorun"},
+        {"in other letter case", root, root + "\\AUTORUN"},
+    };
+#ifdef _WIN32
+    cases.push_back({"lower-case drive letter", cd, "q" + cd.substr(1) + "\\autorun"});
+    if (const char* host = std::getenv("ORBELIN_TEST_DRIVE_HOST")) {
+        std::string onZ = std::string("Z:") + host + "\\MyCD\\autorun";
+        std::replace(onZ.begin(), onZ.end(), '/', '\\');
+        cases.push_back({"drive Z: against a Unix path", std::string(host) + "/MyCD", onZ});
+        cases.push_back({"drive Z: against the drive letter", cd, onZ});
+    }
+#else
+    cases.push_back({"relative, made full as the tool does", root, root + "/./autorun"});
+    cases.push_back({"with a trailing slash", root, root + "/autorun/"});
+    const std::filesystem::path link = std::filesystem::path(baseDir_) / "cd-link";
+    std::filesystem::create_directory_symlink(root, link);
+    cases.push_back({"through a link", root, link.string() + "/autorun"});
+#endif
+    const std::vector<std::string> userFiles = {"extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
+    for (const SpellingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::current_path(baseDir_);
+        std::filesystem::remove_all(Real(cd));
+        for (const std::string& name : userFiles)
+            WriteOnDrive(cd + "\\autorun\\" + name, ReadBytes(InBase(name)));
+
+        const ExportResult result =
+            ExportCdLayout(OneTab("game.rar", "autorun.ico"), c.cdRoot, c.dir, files_, [](const std::string&) { return true; });
+
+        EXPECT_EQ(result.outcome, ExportOutcome::Done);
+        EXPECT_EQ(result.missing, std::vector<std::string>{});
+        for (const std::string& name : userFiles)
+            EXPECT_EQ(ReadOnDrive(cd + "\\autorun\\" + name), ReadBytes(InBase(name))) << name;
+        const std::string dataFile = ReadOnDrive(cd + "\\autorun\\extract.dat");
+        EXPECT_EQ(dataFile, Lines({S, "*Game", "game.rar", "RAR", ">AUTORUN.ICO<", S, "$", S}));
+        EXPECT_EQ(ReadOnDrive(cd + "\\autorun\\autorun.exe"), StampedExtractor(dataFile));
+        EXPECT_EQ(ReadOnDrive(cd + "\\autorun.inf"), AutorunInf);
+        EXPECT_EQ(Entries(cd + "\\autorun"), (std::vector<std::string>{"autorun.exe", "autorun.ico", "extract.dat",
+                                                                       "extract.exe", "pkunzip.exe", "unace.exe",
+                                                                       "unrar32.exe"}));
+    }
+}
+
+// The disk fills up while the extractor is copied: the export stops with that cause and
+// leaves no cut-off program in the layout. ctest mounts a small tmpfs (ORBELIN_SMALL_DISK).
+TEST_F(ExportLayout, AFullDiskDuringTheCopiesLeavesNoCutOffProgram)
+{
+    const char* disk = std::getenv("ORBELIN_SMALL_DISK");
+    if (!disk || !*disk)
+        GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
+    const std::string root = files_.Join(disk, "layout");
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(files_.CreateFolder(root), 0) << "no small disk at " << disk;
+    WriteBytes(InBase("extract.exe"), std::string(64 * 1024, 'e'));
+    // Room for extract.dat and no more: what the disk holds but for a small reserve.
+    const std::string reserve = files_.Join(root, "reserve");
+    WriteBytes(reserve, std::string(8 * 1024, 'r'));
+    {
+        std::ofstream filler(files_.Join(root, "filler"), std::ios::binary);
+        const std::string chunk(512, 'x');
+        while (filler.write(chunk.data(), chunk.size()) && filler.flush()) {
+        }
+    }
+    std::filesystem::remove(reserve);
+
+    try {
+        Export(OneTab("game.rar"), root);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(NamesOf({e.path()}), std::vector<std::string>{"autorun.dat"});
+        EXPECT_EQ(KnownErrorText(e.code()), "Disk full") << e.what();
+    }
+    EXPECT_EQ(Entries(files_.Join(root, "autorun")), std::vector<std::string>{"extract.dat"});
+    std::filesystem::current_path(baseDir_);
+    std::filesystem::remove_all(root);
 }

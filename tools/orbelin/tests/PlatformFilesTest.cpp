@@ -1,16 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "IoError.h"
 #include "PlatformFiles.h"
 #include "TempFolder.h"
+
+namespace {
+
+std::vector<std::string> EntriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes to the file until the disk takes no more.
+void FillDisk(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    const std::string chunk(512, 'x');
+    while (out.write(chunk.data(), chunk.size()) && out.flush()) {
+    }
+}
+
+} // namespace
 
 // The semantics the export relies on, which the POSIX side takes over from Win32.
 class PlatformFilesTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::current_path(startFolder_); }
     std::string At(const std::string& name) const { return folder_.Path(name); }
+    std::vector<std::string> Entries() const { return EntriesOf(folder_.Path("")); }
 
     const std::filesystem::path startFolder_ = std::filesystem::current_path();
     TempFolder folder_;
@@ -84,14 +111,14 @@ TEST_F(PlatformFilesTest, WritesBesideAndReplacesLeavingOtherFilesAlone)
     struct ReplaceCase {
         const char* what;
         bool fileThere;
-        bool theirNewFile;   // a NAME.new that is not ours
-        bool theirNewFolder; // a folder NAME.new2
+        bool theirNewFile;   // a ~new.tmp beside that is not ours
+        bool theirNewFolder; // a folder ~new2.tmp
     };
     const ReplaceCase cases[] = {
         {"a new file", false, false, false},
         {"over a file", true, false, false},
-        {"beside a .new file that is not ours", true, true, false},
-        {"beside a .new file and a .new2 folder", true, true, true},
+        {"beside a ~new.tmp that is not ours", true, true, false},
+        {"beside a ~new.tmp file and a ~new2.tmp folder", true, true, true},
     };
     for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,18 +127,18 @@ TEST_F(PlatformFilesTest, WritesBesideAndReplacesLeavingOtherFilesAlone)
         if (c.fileThere)
             WriteBytes(path, "old");
         if (c.theirNewFile)
-            WriteBytes(path + ".new", "theirs");
+            WriteBytes(orbelin::NameBeside(path, 1), "theirs");
         if (c.theirNewFolder)
-            files_.CreateFolder(path + ".new2");
+            files_.CreateFolder(orbelin::NameBeside(path, 2));
         orbelin::WriteReplacing(files_, path, "new bytes");
         EXPECT_EQ(files_.Read(path), "new bytes");
-        EXPECT_EQ(files_.Exists(path + ".new"), c.theirNewFile);
+        EXPECT_EQ(files_.Exists(orbelin::NameBeside(path, 1)), c.theirNewFile);
         if (c.theirNewFile) {
-            EXPECT_EQ(ReadBytes(path + ".new"), "theirs");
+            EXPECT_EQ(ReadBytes(orbelin::NameBeside(path, 1)), "theirs");
         }
-        EXPECT_EQ(files_.IsFolder(path + ".new2"), c.theirNewFolder);
-        EXPECT_FALSE(files_.Exists(path + ".new2"));
-        EXPECT_FALSE(files_.Exists(path + ".new3"));
+        EXPECT_EQ(files_.IsFolder(orbelin::NameBeside(path, 2)), c.theirNewFolder);
+        EXPECT_FALSE(files_.Exists(orbelin::NameBeside(path, 2)));
+        EXPECT_FALSE(files_.Exists(orbelin::NameBeside(path, 3)));
     }
 }
 
@@ -156,27 +183,119 @@ TEST_F(PlatformFilesTest, AFailedWriteNamesTheFileWithTheSystemCodeAndLeavesNoth
         EXPECT_NE(std::string(e.what()).find(missingFolderPath), std::string::npos);
     }
 
-    files_.CreateFolder(At("sub"));
-    try {
-        orbelin::WriteReplacing(files_, At("sub"), "bytes");
-        ADD_FAILURE() << "no error";
-    } catch (const orbelin::IoError& e) {
-        EXPECT_EQ(e.code(), orbelin::ErrorAccessDenied);
-        EXPECT_EQ(e.path(), At("sub"));
-    }
-    EXPECT_TRUE(files_.IsFolder(At("sub")));
-    EXPECT_FALSE(files_.Exists(At("sub.new")));
 }
 
-#ifndef _WIN32
-TEST_F(PlatformFilesTest, AFullDiskIsReportedAndADeviceIsNeverRemoved)
+// Windows refuses to open a folder as access denied and POSIX opens one for reading: each
+// file operation tells the user what stands there instead, and writes nothing.
+TEST_F(PlatformFilesTest, AFolderWhereAFileIsExpectedIsToldAsOne)
 {
+    struct FolderCase {
+        const char* name;
+        std::function<void(orbelin::FileSystem&, const std::string&)> operation;
+    };
+    const FolderCase cases[] = {
+        {"write", [](orbelin::FileSystem& files, const std::string& path) { orbelin::WriteReplacing(files, path, "x"); }},
+        {"read", [](orbelin::FileSystem& files, const std::string& path) { files.Read(path); }},
+        {"stamp", [](orbelin::FileSystem& files, const std::string& path) { files.Overwrite(path, 0, "x"); }},
+    };
+    const std::string folderPath = At("sub");
+    files_.CreateFolder(folderPath);
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.operation(files_, folderPath);
+            ADD_FAILURE() << "no error";
+        } catch (const orbelin::IoError& e) {
+            EXPECT_EQ(e.code(), orbelin::ErrorIsAFolder);
+            EXPECT_NE(std::string(e.what()).find(folderPath + ": "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("(Is a folder)"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(files_.IsFolder(folderPath));
+        EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
+    }
+}
+
+TEST_F(PlatformFilesTest, SameFileGoesByTheFileNotByHowItsPathIsSpelt)
+{
+    struct SameCase {
+        const char* name;
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    files_.CreateFolder(At("Folder"));
+    WriteBytes(files_.Join(At("Folder"), "File.bin"), "bytes");
+    WriteBytes(files_.Join(At("Folder"), "Twin.bin"), "bytes");
+    files_.MakeCurrent(At("Folder"));
+    const std::string file = files_.Join(At("Folder"), "File.bin");
+    const SameCase cases[] = {
+        {"one spelling", file, file, true},
+        {"relative", file, "File.bin", true},
+        {"through the current folder", file, files_.Join(At("Folder"), ".") + "\\File.bin", true},
+        {"other letter case", file, files_.Join(At("FOLDER"), "file.BIN"), true},
+        {"another file of the same bytes", file, files_.Join(At("Folder"), "Twin.bin"), false},
+        {"a missing file", files_.Join(At("Folder"), "Gone.bin"), files_.Join(At("Folder"), "Gone.bin"), false},
+    };
+    for (const SameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files_.SameFile(c.a, c.b), c.same);
+    }
+}
+
+TEST_F(PlatformFilesTest, ACopyOntoItselfChangesNothingAndSucceeds)
+{
+    WriteBytes(At("icon.ico"), "icon bytes");
+    files_.MakeCurrent(At("."));
+    for (const bool failIfExists : {false, true}) {
+        EXPECT_EQ(files_.Copy("ICON.ICO", At("icon.ico"), failIfExists), 0);
+        EXPECT_EQ(ReadBytes(At("icon.ico")), "icon bytes");
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"icon.ico"});
+}
+
+// A write that meets a full disk leaves the file it would have replaced as it was, and
+// nothing beside it; the error names the user's file.
+TEST_F(PlatformFilesTest, AWriteOntoAFullDiskKeepsTheFileAndLeavesNothingBeside)
+{
+    const char* disk = std::getenv("ORBELIN_SMALL_DISK");
+    if (!disk || !*disk)
+        GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
+    const std::string folder = files_.Join(disk, "write");
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(files_.CreateFolder(folder), 0) << "no small disk at " << disk;
+    const std::string project = files_.Join(folder, "project.obq");
+    WriteBytes(project, "old");
+    FillDisk(files_.Join(folder, "filler"));
     try {
-        files_.Write("/dev/full", "bytes");
+        orbelin::WriteReplacing(files_, project, std::string(64 * 1024, 'n'));
         ADD_FAILURE() << "no error";
     } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.path(), project) << "the error names the user's file";
         EXPECT_EQ(e.code(), orbelin::ErrorDiskFull);
     }
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_EQ(ReadBytes(project), "old");
+    EXPECT_EQ(EntriesOf(folder), (std::vector<std::string>{"filler", "project.obq"}));
+    std::filesystem::remove_all(folder);
 }
-#endif
+
+// A copy that meets a full disk leaves the file it would have replaced whole, and nothing
+// beside it: never a cut-off program. ctest mounts a small tmpfs for it (ORBELIN_SMALL_DISK).
+TEST_F(PlatformFilesTest, ACopyOntoAFullDiskKeepsTheTargetAndLeavesNothingBeside)
+{
+    const char* disk = std::getenv("ORBELIN_SMALL_DISK");
+    if (!disk || !*disk)
+        GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
+    const std::string folder = files_.Join(disk, "copy");
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(files_.CreateFolder(folder), 0) << "no small disk at " << disk;
+    const std::string target = files_.Join(folder, "unrar32.exe");
+    WriteBytes(target, "the program as it was");
+    FillDisk(files_.Join(folder, "filler"));
+    WriteBytes(At("source"), std::string(64 * 1024, 's'));
+
+    EXPECT_NE(files_.Copy(At("source"), target, false), 0);
+
+    EXPECT_EQ(ReadBytes(target), "the program as it was");
+    EXPECT_EQ(EntriesOf(folder), (std::vector<std::string>{"filler", "unrar32.exe"}));
+    std::filesystem::remove_all(folder);
+}

@@ -1,11 +1,20 @@
 #!/bin/bash
 # Runs the orbelin tool through its command line on the fixture files.
-# usage: cli_test.sh ORBELIN FIXTURES   (an ORBELIN ending in .exe runs under wine)
+# usage: cli_test.sh ORBELIN FIXTURES EXTRACT_EXE FOREIGN_EXE
+#   (an ORBELIN ending in .exe runs under wine; EXTRACT_EXE is the built extractor and
+#   FOREIGN_EXE another program of the build, for what stamp accepts and refuses; a write
+#   onto a full disk needs the small disk that ORBELIN_SMALL_DISK names)
 set -u
 orbelin_path=$(realpath "$1")
 fixtures=$(realpath "$2")
+extractor=$3
+foreign=$4
+for program in "$extractor" "$foreign"; do
+    [[ -f $program ]] || { echo "FAIL: no $program: build the Windows programs first (scripts/build.sh)"; exit 1; }
+done
+: "${ORBELIN_SMALL_DISK:?names no small disk (ctest mounts one)}"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'mountpoint -q "$work/readonly" && umount "$work/readonly"; rm -rf "$work"' EXIT
 cp "$fixtures"/* "$work"/
 cd "$work" || exit 1
 
@@ -54,19 +63,60 @@ run checksum example.dat; expect_status "checksum example" 0
 run checksum missing.dat; expect_error "checksum of a missing file" 1 "missing.dat"
 
 # stamp: only bytes 656 to 659 change, and --show reads them back
-head -c 4096 /dev/urandom >extract.exe; cp extract.exe original.exe
+cp "$extractor" extract.exe; cp extract.exe original.exe
+size=$(stat -c %s extract.exe)
 run stamp extract.exe abc.dat; expect_status "stamp" 0
 changed=$(cmp -l original.exe extract.exe | awk '$1 < 657 || $1 > 660' | wc -l)
-[[ $changed == 0 && $(stat -c %s extract.exe) == 4096 ]] || fail "stamp changed more than bytes 656 to 659"
+[[ $changed == 0 && $(stat -c %s extract.exe) == "$size" ]] || fail "stamp changed more than bytes 656 to 659"
 [[ $(od -An -tx1 -j656 -N4 extract.exe | tr -d ' ') == 29010000 ]] || fail "stamp bytes are not 29 01 00 00"
 run stamp --show extract.exe; expect_status "stamp --show" 0; [[ $out == 297 ]] || fail "stamp --show: $out"
-head -c 659 /dev/urandom >short.exe; cp short.exe short-original.exe
-run stamp short.exe abc.dat;   expect_error "stamp a short file" 1 "short.exe"
-cmp -s short.exe short-original.exe || fail "a refused stamp changed the file"
+head -c 659 /dev/urandom >short.exe
+run stamp --show short.exe;    expect_error "stamp --show of a short file" 1 "short.exe"
 cp extract.exe before.exe
 run stamp extract.exe missing.dat; expect_error "stamp for a missing data file" 1 "missing.dat"
 cmp -s extract.exe before.exe || fail "a failed stamp changed the executable"
-run stamp --show short.exe;    expect_error "stamp --show of a short file" 1 "short.exe"
+
+# stamp refuses, and leaves as it was, every EXE that is not an extractor.
+patch_bytes() { # file offset hex-bytes...
+    local file=$1 offset=$2; shift 2
+    printf "$(printf '\\x%s' "$@")" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+pe=$(od -An -tu4 -j60 -N4 "$extractor" | tr -d ' ')
+cp "$extractor" pe64.exe; patch_bytes pe64.exe $((pe + 4)) 64 86; patch_bytes pe64.exe $((pe + 24)) 0b 02
+cp "$extractor" crowded.exe; patch_bytes crowded.exe $((pe + 6)) 08 00 # a section table past byte 656
+cp "$extractor" unmarked.exe # the mark's resource renamed
+mark=$(grep -obUaP 'O\x00R\x00B\x00E\x00L\x00I\x00N\x00_\x00E\x00X\x00T\x00R\x00A\x00C\x00T\x00O\x00R' unmarked.exe | head -n 1 | cut -d: -f1)
+[[ -n $mark ]] || fail "no extractor mark found in $extractor"
+patch_bytes unmarked.exe $((mark + 32)) 53 # ...ACTOS
+cp "$foreign" foreign.exe
+head -c 2000 /dev/urandom | base64 >notes.txt
+cat example.dat example.dat example.dat >data.dat # more than 660 bytes, as a stamp would need
+# name | arguments | exit status | the message holds
+stamp_cases=(
+    "text file|notes.txt abc.dat|1|notes.txt is not a program"
+    "data file given as EXE|data.dat extract.exe|1|data.dat is not a program"
+    "64-bit program|pe64.exe abc.dat|1|pe64.exe is not a 32-bit x86 program"
+    "64-bit program, forced|--force pe64.exe abc.dat|1|pe64.exe is not a 32-bit x86 program"
+    "no free header bytes, forced|--force crowded.exe abc.dat|1|crowded.exe has no free header bytes 656 to 659"
+    "another program of ours|foreign.exe abc.dat|1|foreign.exe "
+    "a program without the mark|unmarked.exe abc.dat|1|unmarked.exe is not an Orbelin extractor"
+    "a program without the mark, forced|--force unmarked.exe abc.dat|0|"
+    "our extractor|extract.exe abc.dat|0|"
+)
+for row in "${stamp_cases[@]}"; do
+    IFS='|' read -r name arguments expected text <<<"$row"
+    file=$(awk '{print $(NF-1)}' <<<"$arguments")
+    cp "$file" before-stamp
+    # shellcheck disable=SC2086
+    run stamp $arguments
+    if [[ $expected == 0 ]]; then
+        expect_status "stamp: $name" 0
+        [[ $(cmp -l before-stamp "$file" | awk '$1 < 657 || $1 > 660' | wc -l) == 0 ]] || fail "stamp: $name: more than the stamp changed"
+    else
+        expect_error "stamp: $name" 1 "$text"
+        cmp -s before-stamp "$file" || fail "stamp: $name: the refused file was changed"
+    fi
+done
 
 # write
 run write out.dat <example.json; expect_status "write example" 0
@@ -92,6 +142,34 @@ refuse "unknown field" '{"tabs":[{"Tabname":"A"}]}' '"Tabname"'
 refuse "not a string" '{"DefaultDir":5}' "DefaultDir is not a string"
 refuse "not JSON" '{"tabs":' "not valid JSON"
 run write nofolder/out.dat <example.json; expect_error "write into a missing folder" 1 "nofolder/out.dat"
+run write - <example.json; expect_status "write to standard output" 0
+cmp -s stdout example.dat || fail "write -: standard output differs from example.dat"
+[[ ! -e ./- ]] || fail "write -: wrote a file named -"
+
+# write onto a full disk keeps the old file whole, and nothing beside it
+disk="$ORBELIN_SMALL_DISK/cli"
+rm -rf "$disk"; mkdir "$disk" || fail "no small disk at $ORBELIN_SMALL_DISK"
+run write "$disk/out.dat" <example.json; expect_status "write onto the small disk" 0
+dd if=/dev/zero of="$disk/filler" bs=512 status=none 2>/dev/null
+printf '{"tabs":[%s{"TabName":"last"}]}' "$(for i in $(seq 199); do printf '{"TabName":"tab %d","CompFile":"archive %d"},' "$i" "$i"; done)" >many.json
+run write "$disk/out.dat" <many.json; expect_error "write onto a full disk" 1 "Disk full"
+cmp -s "$disk/out.dat" example.dat || fail "write onto a full disk: the old file was not kept"
+[[ $(ls "$disk" | tr '\n' ' ') == "filler out.dat " ]] || fail "write onto a full disk left $(ls "$disk")"
+rm -rf "$disk"
+
+# a folder where a file is expected
+mkdir folder.dat
+run show folder.dat;     expect_error "show a folder" 1 "folder.dat: cannot open for reading (Is a folder)"
+run checksum folder.dat; expect_error "checksum of a folder" 1 "folder.dat: cannot open for reading (Is a folder)"
+run write folder.dat <example.json; expect_error "write onto a folder" 1 "folder.dat: cannot write (Is a folder)"
+
+# every command's --help is its usage
+for command in show checksum stamp write export; do
+    run "$command" --help; expect_status "$command --help" 0
+    usages=$(grep -c '^\(usage:\|      \) orbelin ' <<<"$out")
+    [[ $out == "usage: orbelin $command "* && $usages == $([[ $command == stamp ]] && echo 2 || echo 1) ]] ||
+        fail "$command --help printed: $out"
+done
 
 # export: programs and icons in from/, the CD root in cd/ (a full path, the same text under wine)
 mkdir -p from/icons cd
@@ -165,9 +243,53 @@ expect_status "export from the tool's folder" 0
 expect_stamped_extractor "export from the tool's folder"
 cmp -s from/unace.exe cd/autorun/unace.exe || fail "export from the tool's folder: no unace.exe"
 
+# DIR is CDROOT/autorun named otherwise than the export names it, with a tab icon from
+# there: every file of the user's stays as it was.
+rm -r cd/*; mkdir -p cd/autorun kept
+for name in extract.exe unace.exe pkunzip.exe unrar32.exe autorun.ico; do
+    cp from/$name cd/autorun/$name; cp from/$name kept/$name
+done
+echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"game.rar","IconFile":"autorun.ico"}]}' | run write own.obq
+if [[ $orbelin_path == *.exe ]]; then
+    dir="Z:${work//\//\\}\\cd\\autorun\\" # against the Unix path of the CD root
+else
+    dir=./cd/autorun
+fi
+run export own.obq "$cd_root" --from "$dir"; expect_status "export into DIR itself" 0
+for name in extract.exe unace.exe pkunzip.exe unrar32.exe autorun.ico; do
+    cmp -s kept/$name cd/autorun/$name || fail "export into DIR itself: $name changed"
+done
+[[ $(ls cd/autorun | tr '\n' ' ') == "autorun.exe autorun.ico extract.dat extract.exe pkunzip.exe unace.exe unrar32.exe " ]] ||
+    fail "export into DIR itself left $(ls cd/autorun)"
+
+# a project without a tab: a warning, which --strict makes a failure
+rm -r cd/*
+echo '{}' | run write notab.obq
+run export notab.obq "$cd_root" --from from; expect_status "export without a tab" 0
+[[ $err == *"notab.obq has no tab"*'"You must have at least 1 tab to run the extractor"'* ]] || fail "export without a tab: stderr $err"
+run export --strict notab.obq "$cd_root" --from from; expect_status "export --strict without a tab" 1
+[[ -e cd/autorun.inf && -e cd/autorun/autorun.exe ]] || fail "export --strict without a tab: no layout"
+run export --strict project.obq "$cd_root" --from from --yes; expect_status "export --strict --yes of a drive path" 1
+
+# the real cause of a stop, before anything is written
+rm -r cd/*; echo "a file of the user's" >cd/autorun
+run export own.obq "$cd_root" --from from; expect_error "export with a file named autorun" 1 "autorun: cannot create the folder (File exists)"
+mkdir readonly # a CD root that cannot be written, as a recorded CD
+if mount --bind readonly readonly && mount -o remount,ro,bind readonly; then
+    run export own.obq "$work/readonly" --from from
+    expect_error "export into a read-only CD root" 1 "autorun: cannot create the folder (File access denied)"
+    umount readonly
+else
+    fail "cannot mount a read-only folder (the test runs as root)"
+fi
+rm cd/autorun; mkdir -p cd/autorun/extract.dat
+run export own.obq "$cd_root" --from from; expect_error "export onto a folder extract.dat" 1 "extract.dat: cannot be written (Is a folder)"
+[[ $(ls -A cd/autorun) == extract.dat ]] || fail "export onto a folder extract.dat wrote $(ls -A cd/autorun)"
+
 # usage errors
 for args in "" "bogus" "show" "show --as" "show --as setup edge.dat" "show --bogus edge.dat" \
-            "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "write" \
+            "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "stamp --bogus a b" \
+            "stamp --force --show extract.exe" "write" \
             "export" "export project.obq" "export a b c" "export project.obq cd --from" "export --bogus project.obq cd"; do
     # shellcheck disable=SC2086
     run $args </dev/null; expect_status "usage: orbelin $args" 2
