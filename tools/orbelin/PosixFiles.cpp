@@ -254,7 +254,12 @@ void PlatformFiles::Overwrite(const std::string& path, long offset, const std::s
 
 int PlatformFiles::Replace(const std::string& from, const std::string& to)
 {
-    return Code(rename(OnDisk(from).c_str(), OnDisk(to).c_str()) == 0);
+    // A device or a pipe is written to, never replaced by a file (/dev/null would be lost).
+    const std::string target = OnDisk(to);
+    struct stat there;
+    if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+        return S_ISDIR(there.st_mode) ? ErrorIsAFolder : ErrorAccessDenied;
+    return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
 }
 
 int PlatformFiles::Rename(const std::string& from, const std::string& to)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -299,3 +303,16 @@ TEST_F(PlatformFilesTest, ACopyOntoAFullDiskKeepsTheTargetAndLeavesNothingBeside
     EXPECT_EQ(EntriesOf(folder), (std::vector<std::string>{"filler", "unrar32.exe"}));
     std::filesystem::remove_all(folder);
 }
+
+#ifndef _WIN32
+// Put in place by a rename, the new file would take the name of a device or a pipe and the
+// node itself would be gone.
+TEST_F(PlatformFilesTest, AWriteBesideNeverReplacesAPipe)
+{
+    const std::string pipe = At("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THROW(orbelin::WriteReplacing(files_, pipe, "bytes"), orbelin::IoError);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
+}
+#endif
