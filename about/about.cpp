@@ -26,7 +26,11 @@ std::vector<std::string> DescriptionLines(bool endsWithEmptyLine)
 } // namespace
 
 TAboutForm::TAboutForm(const AboutVariant& variant)
-    : Form({.className = "TAboutForm", .caption = "About Orbelin", .width = variant.clientWidth, .height = 325, .font = ClassicFont})
+    : Form({.className = "TAboutForm",
+            .caption = "About Orbelin",
+            .width = variant.clientWidth,
+            .height = 325,
+            .font = ClassicFont})
 {
     Label1.Create({this, 8, 16, "Orbelin V1.2"});
     Memo1.Create({this, 8, 32, 201, 105}, DescriptionLines(variant.memoEndsWithEmptyLine));

@@ -30,7 +30,8 @@ TMainForm::TMainForm()
             .width = 467,
             .height = 258,
             .size = winui::FormSize::Outer,
-            .border = winui::Border::ToolWindow, .font = ClassicFont})
+            .border = winui::Border::ToolWindow,
+            .font = ClassicFont})
 {
     TabGroup.Create({this, 8, 0, 217, 201, "Tabs"});
     AddTab.Create({&TabGroup, 32, 120, 75, 25, "Add"}, [this] { AddTabClick(); });

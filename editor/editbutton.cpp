@@ -4,7 +4,11 @@
 #include "Message.h"
 
 TEditButtonForm::TEditButtonForm(ProjectEditor& editor)
-    : Form({.className = "TEditButtonForm", .caption = "Edit button", .width = 340, .height = 148, .font = ClassicFont}),
+    : Form({.className = "TEditButtonForm",
+            .caption = "Edit button",
+            .width = 340,
+            .height = 148,
+            .font = ClassicFont}),
       editor_(editor)
 {
     GroupBox1.Create({this, 8, 8, 241, 129});

@@ -23,7 +23,8 @@ TTabEditForm::TTabEditForm(ProjectEditor& editor)
             .width = 388,
             .height = 356,
             .size = winui::FormSize::Outer,
-            .border = winui::Border::Sizeable, .font = ClassicFont}),
+            .border = winui::Border::Sizeable,
+            .font = ClassicFont}),
       editor_(editor)
 {
     Label2.Create({this, 16, 8, "Tab's name"});

@@ -15,7 +15,8 @@ TExportForm::TExportForm(ProjectEditor& editor)
             .caption = "Export extractor",
             .width = 349,
             .height = 243,
-            .position = POINT{255, 92}, .font = ClassicFont}),
+            .position = POINT{255, 92},
+            .font = ClassicFont}),
       editor_(editor)
 {
     Export.Create({this, 264, 16, 75, 25, "&Export"}, [this] { ExportClick(); });

@@ -4,7 +4,11 @@
 #include "Message.h"
 
 TButtonAddForm::TButtonAddForm(ProjectEditor& editor)
-    : Form({.className = "TButtonAddForm", .caption = "Create extra button", .width = 274, .height = 101, .font = ClassicFont}),
+    : Form({.className = "TButtonAddForm",
+            .caption = "Create extra button",
+            .width = 274,
+            .height = 101,
+            .font = ClassicFont}),
       editor_(editor)
 {
     Label1.Create({this, 8, 16, "Enter name for new extra button:"});

@@ -4,7 +4,11 @@
 #include "Message.h"
 
 TTabAddForm::TTabAddForm(ProjectEditor& editor)
-    : Form({.className = "TTabAddForm", .caption = "Add tag", .width = 247, .height = 124, .font = ClassicFont}),
+    : Form({.className = "TTabAddForm",
+            .caption = "Add tag",
+            .width = 247,
+            .height = 124,
+            .font = ClassicFont}),
       editor_(editor)
 {
     Label1.Create({this, 8, 24, "Enter name for new tag:"});

@@ -13,7 +13,8 @@ const char* const Companions[] = {UnpackPrograms[0], UnpackPrograms[1], UnpackPr
 constexpr char LayoutExtractor[] = "autorun.exe";
 // What a declined warning removes from R0\autorun, in this order; extract.dat and the tab
 // icons this export copied go after them, so that the folder itself can go.
-const char* const CleanUpList[] = {LayoutExtractor, UnpackPrograms[1], UnpackPrograms[0], UnpackPrograms[2], CdIconFile};
+const char* const CleanUpList[] = {LayoutExtractor, UnpackPrograms[1], UnpackPrograms[0], UnpackPrograms[2],
+                                   CdIconFile};
 const std::string AutorunInfText = "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n";
 
 bool Contains(const std::vector<std::string>& list, const std::string& item)

@@ -22,7 +22,10 @@ bool SameTab(const ListType& a, const ListType& b)
 
 } // namespace
 
-const ListType& ProjectDocument::Tab(int position) const { return project_.tabs.at(static_cast<std::size_t>(position)); }
+const ListType& ProjectDocument::Tab(int position) const
+{
+    return project_.tabs.at(static_cast<std::size_t>(position));
+}
 
 const ExtraButton& ProjectDocument::Button(int position) const
 {

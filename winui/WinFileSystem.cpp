@@ -68,8 +68,9 @@ bool WinFileSystem::WriteNew(const std::string& path, const std::string& bytes)
     FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         const DWORD error = GetLastError();
+        // A folder of that name, or a file being deleted, is refused as access denied.
         const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-                           (error == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+                           (error == ERROR_ACCESS_DENIED && (FileExists(path) || FolderExists(path)));
         if (taken)
             return false;
         throw orbelin::IoError(static_cast<int>(error), path, "cannot create");

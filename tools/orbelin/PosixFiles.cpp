@@ -242,7 +242,8 @@ void PlatformFiles::Overwrite(const std::string& path, long offset, const std::s
     if (sized && info.st_size < offset + static_cast<off_t>(bytes.size())) {
         close(file);
         throw IoError(ErrorHandleEof, path,
-                      "too short to hold " + std::to_string(bytes.size()) + " bytes at offset " + std::to_string(offset));
+                      "too short to hold " + std::to_string(bytes.size()) + " bytes at offset " +
+                          std::to_string(offset));
     }
     if (sized && (lseek(file, offset, SEEK_SET) < 0 || !WriteBytes(file, bytes.data(), bytes.size())))
         code = LastFileErrorCode();

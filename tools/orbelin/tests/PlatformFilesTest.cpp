@@ -198,7 +198,8 @@ TEST_F(PlatformFilesTest, AFolderWhereAFileIsExpectedIsToldAsOne)
         std::function<void(orbelin::FileSystem&, const std::string&)> operation;
     };
     const FolderCase cases[] = {
-        {"write", [](orbelin::FileSystem& files, const std::string& path) { orbelin::WriteReplacing(files, path, "x"); }},
+        {"write",
+         [](orbelin::FileSystem& files, const std::string& path) { orbelin::WriteReplacing(files, path, "x"); }},
         {"read", [](orbelin::FileSystem& files, const std::string& path) { files.Read(path); }},
         {"stamp", [](orbelin::FileSystem& files, const std::string& path) { files.Overwrite(path, 0, "x"); }},
     };
