@@ -1,5 +1,7 @@
 #include "about.h"
 
+#include "FormFont.h"
+
 #include <string>
 #include <vector>
 
@@ -24,17 +26,21 @@ std::vector<std::string> DescriptionLines(bool endsWithEmptyLine)
 } // namespace
 
 TAboutForm::TAboutForm(const AboutVariant& variant)
-    : Form({.className = "TAboutForm", .caption = "About Orbelin", .width = variant.clientWidth, .height = 325})
+    : Form({.className = "TAboutForm",
+            .caption = "About Orbelin",
+            .width = variant.clientWidth,
+            .height = 325,
+            .font = ClassicFont})
 {
-    Label1.Create({this, 8, 16, 129, 13, "Orbelin V1.2"});
+    Label1.Create({this, 8, 16, "Orbelin V1.2"});
     Memo1.Create({this, 8, 32, 201, 105}, DescriptionLines(variant.memoEndsWithEmptyLine));
-    Label2.Create({this, 8, 144, 60, 13, "Contact info:"});
-    Label3.Create({this, 8, 160, 72, 13, "Thandry"});
-    Label4.Create({this, 8, 176, 77, 13, "14 Quill Lane"});
-    Label5.Create({this, 8, 192, 28, 13, "Delby"});
-    Label6.Create({this, variant.label6Left, 192, 30, 13, "40721"});
-    Label7.Create({this, 24, 208, 25, 13, "Norvale"});
-    Label8.Create({this, 8, 232, 144, 13, "thandry@example.com"});
+    Label2.Create({this, 8, 144, "Contact info:"});
+    Label3.Create({this, 8, 160, "Thandry"});
+    Label4.Create({this, 8, 176, "14 Quill Lane"});
+    Label5.Create({this, 8, 192, "Delby"});
+    Label6.Create({this, variant.label6Left, 192, "40721"});
+    Label7.Create({this, 24, 208, "Norvale"});
+    Label8.Create({this, 8, 232, "thandry@example.com"});
     Button1.Create({this, 72, 288, 75, 25, "OK"}, [this] { Button1Click(); });
     Panel1.Create({this, 216, 32, 265, 273, "Panel1"});
     Image1.Create({&Panel1, 8, 8, 250, 252});

@@ -1,16 +1,11 @@
 #include "MainUnit.h"
 
-#include <utility>
-
-#include "DataFile.h"
 #include "Files.h"
+#include "FormFont.h"
 #include "Init.h"
 #include "LaunchRules.h"
 #include "Message.h"
-#include "PlatformFiles.h"
 #include "Process.h"
-#include "Stamp.h"
-#include "WriteReplacing.h"
 #include "about.h"
 #include "editbutton.h"
 #include "edittab.h"
@@ -35,7 +30,8 @@ TMainForm::TMainForm()
             .width = 467,
             .height = 258,
             .size = winui::FormSize::Outer,
-            .border = winui::Border::ToolWindow})
+            .border = winui::Border::ToolWindow,
+            .font = ClassicFont})
 {
     TabGroup.Create({this, 8, 0, 217, 201, "Tabs"});
     AddTab.Create({&TabGroup, 32, 120, 75, 25, "Add"}, [this] { AddTabClick(); });
@@ -43,7 +39,7 @@ TMainForm::TMainForm()
     TabMovedown.Create({&TabGroup, 136, 48, 73, 25, "Move Down"}, [this] { TabMovedownClick(); });
     TabEdit.Create({&TabGroup, 136, 80, 75, 25, "Edit"}, [this] { TabEditClick(); });
     TabDelete.Create({&TabGroup, 136, 112, 75, 25, "Delete"}, [this] { Delete(); });
-    Label1.Create({&TabGroup, 8, 152, 110, 13, "Default dir to extract to:"});
+    Label1.Create({&TabGroup, 8, 152, "Default dir to extract to:"});
     DefaultDir.Create({&TabGroup, 8, 168, 201, 21}, [this] { DefaultDirChange(); });
     TabList.Create({this, 16, 16, 121, 97});
     TabList.SetItemHeight(13);
@@ -78,96 +74,80 @@ TMainForm::TMainForm()
     About1.Create(Help1, {.caption = "&About"}, [this] { AboutClick(); });
 }
 
-// --- The document ----------------------------------------------------------------------
-
-orbelin::ProjectData TMainForm::Project() const { return {tabs_, buttons_, DefaultDir.Text()}; }
+// --- The document and the lists that show it --------------------------------------------
 
 int TMainForm::SelectedTab() const { return TabList.SelectedIndex(); }
-int TMainForm::TabCount() const { return static_cast<int>(tabs_.size()); }
-const orbelin::ListType& TMainForm::Tab(int position) const { return tabs_.at(static_cast<std::size_t>(position)); }
 
-void TMainForm::AppendTab(const std::string& name)
+int TMainForm::SelectedButton() const { return ButtonsList.SelectedIndex(); }
+
+orbelin::AppendRefusal TMainForm::AppendTab(const std::string& name)
 {
-    Saved = false;
-    orbelin::ListType tab;
-    tab.TabName = name;
-    tabs_.push_back(tab);
-    TabList.Add(name);
+    const orbelin::AppendRefusal refusal = document_.AppendTab(name);
+    if (refusal == orbelin::AppendRefusal::None)
+        TabList.Add(name);
+    return refusal;
 }
 
 void TMainForm::ChangeTab(int position, const orbelin::ListType& tab)
 {
-    // An edit is a change like any other: closing afterwards asks to save it. A new folder
-    // named as the tab is the same as none (the window shows the name for none).
-    const auto named = [](orbelin::ListType entry) {
-        if (entry.NewDir == entry.TabName)
-            entry.NewDir.clear();
-        return entry;
-    };
-    if (named(tab) != named(Tab(position)))
-        Saved = false;
-    tabs_.at(static_cast<std::size_t>(position)) = tab;
+    document_.ChangeTab(position, tab);
     winui::RedrawSuspension suspension(TabList);
     TabList.Replace(position, tab.TabName);
 }
 
-int TMainForm::SelectedButton() const { return ButtonsList.SelectedIndex(); }
-int TMainForm::ButtonCount() const { return static_cast<int>(buttons_.size()); }
-
-const orbelin::ExtraButton& TMainForm::Button(int position) const
+orbelin::AppendRefusal TMainForm::AppendButton(const std::string& name)
 {
-    return buttons_.at(static_cast<std::size_t>(position));
-}
-
-void TMainForm::AppendButton(const std::string& name)
-{
-    Saved = false;
-    orbelin::ExtraButton button;
-    button.ButtonName = name;
-    buttons_.push_back(button);
-    ButtonsList.Add(name);
+    const orbelin::AppendRefusal refusal = document_.AppendButton(name);
+    if (refusal == orbelin::AppendRefusal::None)
+        ButtonsList.Add(name);
+    return refusal;
 }
 
 void TMainForm::ChangeButton(int position, const orbelin::ExtraButton& button)
 {
-    if (button != Button(position))
-        Saved = false;
-    buttons_.at(static_cast<std::size_t>(position)) = button;
+    document_.ChangeButton(position, button);
     winui::RedrawSuspension suspension(ButtonsList);
     ButtonsList.Replace(position, button.ButtonName);
 }
 
-void TMainForm::ShowProject(const orbelin::ProjectData& project)
+void TMainForm::ShowProject()
 {
-    tabs_ = project.tabs;
-    buttons_ = project.buttons;
+    const orbelin::ProjectData& project = document_.Project();
     {
         winui::RedrawSuspension suspension(TabList);
         TabList.Clear();
-        for (const auto& tab : tabs_)
+        for (const auto& tab : project.tabs)
             TabList.Add(tab.TabName);
     }
     {
         winui::RedrawSuspension suspension(ButtonsList);
         ButtonsList.Clear();
-        for (const auto& button : buttons_)
+        for (const auto& button : project.buttons)
             ButtonsList.Add(button.ButtonName);
     }
     DefaultDir.SetText(project.DefaultDir);
 }
 
+void TMainForm::ShowMove(winui::ListBox& list, int from, int to)
+{
+    if (to == from)
+        return;
+    list.Exchange(from, to);
+    list.Select(to);
+}
+
+void TMainForm::ShowDeletion(winui::ListBox& list, int position)
+{
+    if (position >= 0)
+        list.Delete(position);
+}
+
 // --- Start, files and closing --------------------------------------------------------------
 
-void TMainForm::FormCreate()
-{
-    ShowProject({});
-    CurrentFile.clear();
-    Saved = true;
-}
+void TMainForm::FormCreate() { ShowProject(); }
 
 void TMainForm::FormShow()
 {
-    Saved = true;
     const auto params = orbelin::CommandLineParams(winui::CommandLine());
     if (!params.empty())
         OpenProjectFile(params.front());
@@ -181,7 +161,7 @@ void TMainForm::FormClose(winui::CloseAction& action)
 
 bool TMainForm::AskSaveChanges()
 {
-    if (Saved)
+    if (document_.Saved())
         return true;
     switch (ShowMessage("File has changed\n\rDo you wish to save the file?", "Warring", MessageIcon::Question,
                         MessageButtons::YesNoCancel)) {
@@ -199,9 +179,8 @@ void TMainForm::New1Click()
 {
     if (!AskSaveChanges())
         return;
-    ShowProject({});
-    CurrentFile.clear();
-    Saved = true;
+    document_.New();
+    ShowProject();
 }
 
 void TMainForm::Open1Click()
@@ -214,11 +193,8 @@ void TMainForm::OpenProjectFile(const std::string& path)
 {
     if (!AskSaveChanges())
         return;
-    // Read whole before anything is shown: a file that fails halfway leaves the window
-    // with the project it had, which Save would otherwise write over the file.
-    ShowProject(orbelin::ReadProjectFile(path));
-    CurrentFile = path;
-    Saved = true;
+    document_.Open(files_, path);
+    ShowProject();
 }
 
 void TMainForm::Save1Click() { Save(); }
@@ -227,9 +203,9 @@ void TMainForm::Saveas1Click() { SaveAs(); }
 
 bool TMainForm::Save()
 {
-    if (CurrentFile.empty())
+    if (document_.NeedsName())
         return SaveAs();
-    WriteProjectFile(CurrentFile);
+    document_.Save(files_);
     return true;
 }
 
@@ -244,17 +220,8 @@ bool TMainForm::SaveAs()
                         MessageButtons::YesNo) == MessageAnswer::Yes)
             break;
     }
-    CurrentFile = SaveDialog1.fileName;
-    WriteProjectFile(CurrentFile);
+    document_.SaveAs(files_, SaveDialog1.fileName);
     return true;
-}
-
-void TMainForm::WriteProjectFile(const std::string& path)
-{
-    const orbelin::ProjectData project = Project();
-    PlatformFiles files;
-    orbelin::WriteReplacing(files, path, [&project](const std::string& newFile) { orbelin::WriteDataFile(newFile, project); });
-    Saved = true;
 }
 
 void TMainForm::Exit1Click() { Close(); }
@@ -263,38 +230,9 @@ void TMainForm::Export1Click() { FindForm<TExportForm>().Show(); }
 
 void TMainForm::AboutClick() { FindForm<TAboutForm>().Show(); }
 
-void TMainForm::DefaultDirChange() { Saved = false; }
+void TMainForm::DefaultDirChange() { document_.SetDefaultDir(DefaultDir.Text()); }
 
 // --- Tabs and extra buttons ------------------------------------------------------------
-
-// A move that moves nothing (the first entry up, the last down, none selected) changes
-// nothing; one that exchanges two different entries is a change to save.
-template <class Entry>
-void TMainForm::MoveSelected(winui::ListBox& list, std::vector<Entry>& entries, int step)
-{
-    const int from = list.SelectedIndex();
-    const int to = from + step;
-    if (from < 0 || to < 0 || to >= list.Count())
-        return;
-    auto& moved = entries.at(static_cast<std::size_t>(from));
-    auto& other = entries.at(static_cast<std::size_t>(to));
-    if (moved != other)
-        Saved = false;
-    std::swap(moved, other);
-    list.Exchange(from, to);
-    list.Select(to);
-}
-
-template <class Entry>
-void TMainForm::DeleteSelected(winui::ListBox& list, std::vector<Entry>& entries)
-{
-    const int selected = list.SelectedIndex();
-    if (selected < 0)
-        return;
-    list.Delete(selected);
-    entries.erase(entries.begin() + selected);
-    Saved = false;
-}
 
 void TMainForm::AddTabClick()
 {
@@ -305,21 +243,34 @@ void TMainForm::AddTabClick()
 
 void TMainForm::TabEditClick()
 {
-    if (TabList.Count() == 0)
+    if (document_.TabCount() == 0)
         ShowNothingToEdit();
     else
         FindForm<TTabEditForm>().Show();
 }
 
-void TMainForm::Delete() { DeleteSelected(TabList, tabs_); }
+void TMainForm::Delete()
+{
+    const int selected = TabList.SelectedIndex();
+    document_.DeleteTab(selected);
+    ShowDeletion(TabList, selected);
+}
 
-void TMainForm::TabMoveupClick() { MoveSelected(TabList, tabs_, -1); }
+void TMainForm::TabMoveupClick()
+{
+    const int from = TabList.SelectedIndex();
+    ShowMove(TabList, from, document_.MoveTab(from, -1));
+}
 
-void TMainForm::TabMovedownClick() { MoveSelected(TabList, tabs_, +1); }
+void TMainForm::TabMovedownClick()
+{
+    const int from = TabList.SelectedIndex();
+    ShowMove(TabList, from, document_.MoveTab(from, +1));
+}
 
 void TMainForm::ButtonAddClick()
 {
-    if (ButtonsList.Count() >= orbelin::MaxButtons) {
+    if (!document_.HasRoomForButton()) {
         ShowMessage("No more room", "Error", MessageIcon::Error);
         return;
     }
@@ -330,34 +281,40 @@ void TMainForm::ButtonAddClick()
 
 void TMainForm::ButtonEditClick()
 {
-    if (ButtonsList.Count() == 0)
+    if (document_.ButtonCount() == 0)
         ShowNothingToEdit();
     else
         FindForm<TEditButtonForm>().Show();
 }
 
-void TMainForm::ButtonDeleteClick() { DeleteSelected(ButtonsList, buttons_); }
+void TMainForm::ButtonDeleteClick()
+{
+    const int selected = ButtonsList.SelectedIndex();
+    document_.DeleteButton(selected);
+    ShowDeletion(ButtonsList, selected);
+}
 
-void TMainForm::ButtonMoveUpClick() { MoveSelected(ButtonsList, buttons_, -1); }
+void TMainForm::ButtonMoveUpClick()
+{
+    const int from = ButtonsList.SelectedIndex();
+    ShowMove(ButtonsList, from, document_.MoveButton(from, -1));
+}
 
-void TMainForm::ButtonMoveDownClick() { MoveSelected(ButtonsList, buttons_, +1); }
+void TMainForm::ButtonMoveDownClick()
+{
+    const int from = ButtonsList.SelectedIndex();
+    ShowMove(ButtonsList, from, document_.MoveButton(from, +1));
+}
 
 // --- Test run --------------------------------------------------------------------------
 
-void TMainForm::TestClick()
+void TMainForm::TestClick() { TestRun(); }
+
+void TMainForm::TestRun()
 {
-    const std::string base = BaseDir();
-    const std::string extractor = base + "\\extract.exe";
-    const std::string testCopy = base + "\\extract.lol";
-    const std::string dataFile = base + "\\temp.tmp";
-    if (!winui::FileExists(extractor)) {
+    const orbelin::TestRun run = document_.PrepareTestRun(files_, BaseDir());
+    if (run.extractorMissing)
         ShowMessage("EXTRACT.EXE not found!", "Fatal Error", MessageIcon::Error);
-        return;
-    }
-    // temp.tmp is no project file: writing it leaves unsaved changes unsaved.
-    orbelin::WriteDataFile(dataFile, Project());
-    winui::RemoveFile(testCopy);
-    winui::CopyFileTo(extractor, testCopy, winui::IfExists::Fail);
-    orbelin::StampExtractor(testCopy, orbelin::CalcDataFileChecksum(dataFile));
-    winui::StartProgram(orbelin::TestRunCommandLine(base));
+    else
+        winui::StartProgram(run.commandLine);
 }

@@ -1,9 +1,7 @@
 #pragma once
-// The editor's main window and the one project it holds: tabs and extra buttons in two
-// lists, the default folder, the file it was opened from or saved to, and whether it has
-// changed since.
+// The editor's main window: it shows the one document, tabs and extra buttons in two
+// lists and the default folder, and turns the document's answers into boxes.
 #include <string>
-#include <vector>
 
 #include "Button.h"
 #include "Edit.h"
@@ -13,28 +11,22 @@
 #include "ListBox.h"
 #include "Menu.h"
 #include "Panel.h"
-#include "ProjectData.h"
+#include "ProjectDocument.h"
+#include "ProjectEditor.h"
+#include "WinFileSystem.h"
 
-class TMainForm : public winui::Form {
+class TMainForm : public winui::Form, public ProjectEditor {
 public:
     TMainForm();
 
-    // The document, as the dialogs, the test run and the export work on it. Positions
-    // count from 0, as in the lists.
-    orbelin::ProjectData Project() const;
-    int SelectedTab() const; // -1: none
-    int TabCount() const;
-    const orbelin::ListType& Tab(int position) const;
-    void AppendTab(const std::string& name);
-    // Stores the tab and shows its name in its place in the list, unselected.
-    void ChangeTab(int position, const orbelin::ListType& tab);
-    int SelectedButton() const; // -1: none
-    int ButtonCount() const;
-    const orbelin::ExtraButton& Button(int position) const;
-    void AppendButton(const std::string& name);
-    void ChangeButton(int position, const orbelin::ExtraButton& button);
-
-    void TestClick();
+    const orbelin::ProjectDocument& Document() const override { return document_; }
+    int SelectedTab() const override;
+    int SelectedButton() const override;
+    orbelin::AppendRefusal AppendTab(const std::string& name) override;
+    void ChangeTab(int position, const orbelin::ListType& tab) override;
+    orbelin::AppendRefusal AppendButton(const std::string& name) override;
+    void ChangeButton(int position, const orbelin::ExtraButton& button) override;
+    void TestRun() override;
 
 protected:
     void FormCreate() override;
@@ -60,18 +52,18 @@ private:
     void ButtonDeleteClick();
     void ButtonMoveUpClick();
     void ButtonMoveDownClick();
+    void TestClick();
 
     bool AskSaveChanges();
     void OpenProjectFile(const std::string& path);
     // False when the user cancelled the save dialog.
     bool Save();
     bool SaveAs();
-    void WriteProjectFile(const std::string& path);
-    void ShowProject(const orbelin::ProjectData& project);
-    template <class Entry>
-    void MoveSelected(winui::ListBox& list, std::vector<Entry>& entries, int step);
-    template <class Entry>
-    void DeleteSelected(winui::ListBox& list, std::vector<Entry>& entries);
+    void ShowProject();
+    // Shows in the list what the document did to its entries: a move to `to` (from when
+    // nothing moved), a deletion.
+    static void ShowMove(winui::ListBox& list, int from, int to);
+    static void ShowDeletion(winui::ListBox& list, int position);
 
     winui::GroupBox TabGroup;
     winui::Button AddTab;
@@ -107,9 +99,7 @@ private:
     winui::FileDialog OpenDialog1{.filter = "Orbelin saved data|*.obq|All files (*.*)|*.*", .defaultExtension = "obq"};
     winui::FileDialog SaveDialog1{.filter = "Orbelin saved data|*.OBQ|Any file (*.*)|*.*", .defaultExtension = "obq"};
 
-    // tabs_[p] and buttons_[p] belong to the list entries at position p.
-    std::vector<orbelin::ListType> tabs_;
-    std::vector<orbelin::ExtraButton> buttons_;
-    std::string CurrentFile;
-    bool Saved = true;
+    // Its tabs and buttons are the list entries at the same positions.
+    orbelin::ProjectDocument document_;
+    winui::WinFileSystem files_;
 };

@@ -1,15 +1,20 @@
 #include "editbutton.h"
 
-#include "MainUnit.h"
+#include "FormFont.h"
 #include "Message.h"
 
-TEditButtonForm::TEditButtonForm()
-    : Form({.className = "TEditButtonForm", .caption = "Edit button", .width = 340, .height = 148})
+TEditButtonForm::TEditButtonForm(ProjectEditor& editor)
+    : Form({.className = "TEditButtonForm",
+            .caption = "Edit button",
+            .width = 340,
+            .height = 148,
+            .font = ClassicFont}),
+      editor_(editor)
 {
     GroupBox1.Create({this, 8, 8, 241, 129});
-    Label1.Create({&GroupBox1, 8, 16, 70, 13, "Button's name:"});
+    Label1.Create({&GroupBox1, 8, 16, "Button's name:"});
     ButtonName.Create({&GroupBox1, 8, 32, 217, 21});
-    Label2.Create({&GroupBox1, 8, 72, 66, 13, "File to launch:"});
+    Label2.Create({&GroupBox1, 8, 72, "File to launch:"});
     ButtonRun.Create({&GroupBox1, 8, 88, 193, 21});
     BrowseButton.Create({&GroupBox1, 208, 88, 17, 21, "\xB7\xB7\xB7"}, [this] { BrowseButtonClick(); });
     OK.Create({this, 256, 16, 75, 25, "&OK"}, [this] { OKClick(); });
@@ -21,12 +26,12 @@ TEditButtonForm::TEditButtonForm()
 
 void TEditButtonForm::FormShow()
 {
-    const auto& mainForm = FindForm<TMainForm>();
-    const int selected = mainForm.SelectedButton();
+    const int selected = editor_.SelectedButton();
     if (selected < 0)
         return;
-    ButtonName.SetText(mainForm.Button(selected).ButtonName);
-    ButtonRun.SetText(mainForm.Button(selected).ButtonRun);
+    const orbelin::ExtraButton& button = editor_.Document().Button(selected);
+    ButtonName.SetText(button.ButtonName);
+    ButtonRun.SetText(button.ButtonRun);
 }
 
 void TEditButtonForm::OKClick()
@@ -35,14 +40,9 @@ void TEditButtonForm::OKClick()
         winui::ShowMessage("You must enter button name", "Error", winui::MessageIcon::Error);
         return;
     }
-    auto& mainForm = FindForm<TMainForm>();
-    const int selected = mainForm.SelectedButton();
-    if (selected >= 0) {
-        orbelin::ExtraButton button;
-        button.ButtonName = ButtonName.Text();
-        button.ButtonRun = ButtonRun.Text();
-        mainForm.ChangeButton(selected, button);
-    }
+    const int selected = editor_.SelectedButton();
+    if (selected >= 0)
+        editor_.ChangeButton(selected, {ButtonName.Text(), ButtonRun.Text()});
     Hide();
 }
 

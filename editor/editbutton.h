@@ -7,10 +7,11 @@
 #include "Form.h"
 #include "Label.h"
 #include "Panel.h"
+#include "ProjectEditor.h"
 
 class TEditButtonForm : public winui::Form {
 public:
-    TEditButtonForm();
+    explicit TEditButtonForm(ProjectEditor& editor);
 
 protected:
     void FormShow() override;
@@ -31,4 +32,6 @@ private:
 
     winui::FileDialog Browse{.title = "Choose compressed file",
                              .filter = "Executable files|*.exe;*.bat;*.com|All files (*.*)|*.*"};
+
+    ProjectEditor& editor_;
 };

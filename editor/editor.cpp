@@ -13,12 +13,12 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     return winui::Application::Main("Extract Editor", [](winui::Application& application) {
-        application.CreateForm<TMainForm>();
-        application.CreateForm<TTabAddForm>();
-        application.CreateForm<TTabEditForm>();
-        application.CreateForm<TButtonAddForm>();
-        application.CreateForm<TEditButtonForm>();
-        application.CreateForm<TExportForm>();
+        auto& mainForm = application.CreateForm<TMainForm>();
+        application.CreateForm<TTabAddForm>(mainForm);
+        application.CreateForm<TTabEditForm>(mainForm);
+        application.CreateForm<TButtonAddForm>(mainForm);
+        application.CreateForm<TEditButtonForm>(mainForm);
+        application.CreateForm<TExportForm>(mainForm);
         application.CreateForm<TAboutForm>(EditorAbout);
     });
 }

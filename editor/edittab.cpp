@@ -2,46 +2,37 @@
 
 #include <iterator>
 
-#include "LaunchRules.h"
-#include "MainUnit.h"
+#include "Files.h"
+#include "FormFont.h"
 #include "Message.h"
 
 namespace {
 
-// The items of CompType, in their order, and the types they stand for.
-const char* const CompTypes[] = {"RAR", "ACE", "ZIP"};
-
-// The type of the item selected in the combo box; nullptr when none is.
+// The items of CompType are orbelin::CompTypes in their order; nullptr when none is selected.
 const char* SelectedCompType(const winui::ComboBox& combo)
 {
     const int item = combo.SelectedIndex();
-    return item >= 0 && item < static_cast<int>(std::size(CompTypes)) ? CompTypes[item] : nullptr;
-}
-
-int CompTypeItem(const std::string& compType)
-{
-    for (int item = 0; item < static_cast<int>(std::size(CompTypes)); ++item)
-        if (compType == CompTypes[item])
-            return item;
-    return -1;
+    return item >= 0 && item < static_cast<int>(std::size(orbelin::CompTypes)) ? orbelin::CompTypes[item] : nullptr;
 }
 
 } // namespace
 
-TTabEditForm::TTabEditForm()
+TTabEditForm::TTabEditForm(ProjectEditor& editor)
     : Form({.className = "TTabEditForm",
             .caption = "Edit tab",
             .width = 388,
             .height = 356,
             .size = winui::FormSize::Outer,
-            .border = winui::Border::Sizeable})
+            .border = winui::Border::Sizeable,
+            .font = ClassicFont}),
+      editor_(editor)
 {
-    Label2.Create({this, 16, 8, 55, 13, "Tab's name"});
+    Label2.Create({this, 16, 8, "Tab's name"});
     TabName.Create({this, 16, 24, 241, 21, "TabName"});
     CompTypeGroup.Create({this, 16, 56, 257, 65, "Compress Type"});
     CompType.Create({&CompTypeGroup, 16, 32, 225, 21, "Choose compress type:"}, winui::ComboKind::DropDown);
     CompType.SetItemHeight(13);
-    for (const char* type : CompTypes)
+    for (const char* type : orbelin::CompTypes)
         CompType.Add(std::string(type) + "\x99");
     CompressFileGroup.Create({this, 16, 128, 257, 65, "Compress File"});
     CompFile.Create({&CompressFileGroup, 16, 32, 201, 21, "CompFile"});
@@ -55,9 +46,9 @@ TTabEditForm::TTabEditForm()
     Delete.Create({&IconGroup, 48, 40, 41, 17, "Delete"}, [this] { DeleteClick(); });
     OK.Create({this, 288, 8, 81, 25, "&OK"}, [this] { OKClick(); });
     Cancel.Create({this, 288, 48, 81, 25, "&Cancel"}, [this] { CancelClick(); });
-    rarc.Create({this, 16, 272, 238, 13, "RAR is a trademark of Eugene Roshal / win.rar GmbH."});
-    Label1.Create({this, 16, 288, 230, 13, "ACE is a trademark of e-merge GmbH."});
-    Label3.Create({this, 16, 304, 293, 13, "ZIP and PKUNZIP are trademarks of PKWARE, Inc."});
+    rarc.Create({this, 16, 272, "RAR is a trademark of Eugene Roshal / win.rar GmbH."});
+    Label1.Create({this, 16, 288, "ACE is a trademark of e-merge GmbH."});
+    Label3.Create({this, 16, 304, "ZIP and PKUNZIP are trademarks of PKWARE, Inc."});
     SetDefaultButton(OK);
     SetTabOrder({&OK, &Cancel, &CompTypeGroup, &CompressFileGroup, &TabName, &GroupBox1, &IconGroup});
     CompressFileGroup.SetTabOrder({&CompFile, &Button1});
@@ -67,12 +58,11 @@ TTabEditForm::TTabEditForm()
 void TTabEditForm::FormShow()
 {
     CompFile.SetText("");
-    const auto& mainForm = FindForm<TMainForm>();
-    const int selected = mainForm.SelectedTab();
+    const int selected = editor_.SelectedTab();
     if (selected < 0)
         return;
-    const orbelin::ListType& tab = mainForm.Tab(selected);
-    if (!tab.IconFile.empty() && orbelin::CanOpenFile(tab.IconFile)) {
+    const orbelin::ListType& tab = editor_.Document().Tab(selected);
+    if (!tab.IconFile.empty() && winui::CanOpenFile(tab.IconFile)) {
         IconPanel.SetText("");
         Icon.Load(tab.IconFile);
         Icon.SetVisible(true);
@@ -81,9 +71,9 @@ void TTabEditForm::FormShow()
         ShowNoIcon();
     }
     TabName.SetText(tab.TabName);
-    NewDir.SetText(tab.NewDir.empty() ? tab.TabName : tab.NewDir);
-    if (const int item = CompTypeItem(tab.CompType); item >= 0)
-        CompType.Select(item);
+    NewDir.SetText(orbelin::NewFolderOf(tab));
+    if (const auto type = orbelin::CompressionOf(tab.CompType))
+        CompType.Select(static_cast<int>(*type));
     CompFile.SetText(tab.CompFile);
 }
 
@@ -93,17 +83,16 @@ void TTabEditForm::OKClick()
         winui::ShowMessage("You must enter tab name", "Error", winui::MessageIcon::Error);
         return;
     }
-    auto& mainForm = FindForm<TMainForm>();
-    const int selected = mainForm.SelectedTab();
+    const int selected = editor_.SelectedTab();
     if (selected >= 0) {
-        orbelin::ListType tab = mainForm.Tab(selected);
+        orbelin::ListType tab = editor_.Document().Tab(selected);
         tab.CompFile = CompFile.Text();
         tab.NewDir = NewDir.Text();
         if (const char* type = SelectedCompType(CompType))
             tab.CompType = type;
         tab.IconFile = IconPath;
         tab.TabName = TabName.Text();
-        mainForm.ChangeTab(selected, tab);
+        editor_.ChangeTab(selected, tab);
     }
     Hide();
 }

@@ -10,10 +10,11 @@
 #include "Label.h"
 #include "Panel.h"
 #include "Picture.h"
+#include "ProjectEditor.h"
 
 class TTabEditForm : public winui::Form {
 public:
-    TTabEditForm();
+    explicit TTabEditForm(ProjectEditor& editor);
 
 protected:
     void FormShow() override;
@@ -56,4 +57,5 @@ private:
 
     // The picture the icon group shows; empty when it shows none.
     std::string IconPath;
+    ProjectEditor& editor_;
 };

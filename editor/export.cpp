@@ -1,22 +1,23 @@
 #include "export.h"
 
-#include "Export.h"
+#include "CdLayout.h"
+#include "FormFont.h"
 #include "Init.h"
-#include "MainUnit.h"
 #include "Message.h"
-#include "PlatformFiles.h"
 
 using winui::MessageAnswer;
 using winui::MessageButtons;
 using winui::MessageIcon;
 using winui::ShowMessage;
 
-TExportForm::TExportForm()
+TExportForm::TExportForm(ProjectEditor& editor)
     : Form({.className = "TExportForm",
             .caption = "Export extractor",
             .width = 349,
             .height = 243,
-            .position = POINT{255, 92}})
+            .position = POINT{255, 92},
+            .font = ClassicFont}),
+      editor_(editor)
 {
     Export.Create({this, 264, 16, 75, 25, "&Export"}, [this] { ExportClick(); });
     Test.Create({this, 264, 48, 75, 25, "&Test"}, [this] { TestClick(); });
@@ -30,7 +31,6 @@ TExportForm::TExportForm()
 
 void TExportForm::ExportClick()
 {
-    PlatformFiles files;
     const auto keepOutsideLink = [this](const std::string&) {
         if (ShowMessage("Some links will not work on other computers.\n\rDo you wish continue export?", "Error",
                         MessageIcon::None, MessageButtons::YesNoCancel) == MessageAnswer::Yes)
@@ -38,8 +38,8 @@ void TExportForm::ExportClick()
         Hide();
         return false;
     };
-    const orbelin::ExportResult result = orbelin::ExportCdLayout(FindForm<TMainForm>().Project(), CDRoot.Folder(),
-                                                                 BaseDir(), files, keepOutsideLink);
+    const orbelin::ExportResult result =
+        editor_.Document().Export(files_, CDRoot.Folder(), BaseDir(), keepOutsideLink);
     switch (result.outcome) {
     case orbelin::ExportOutcome::ExtractorMissing:
         ShowMessage("EXTRACT.EXE not found!", "Fatal Error", MessageIcon::Error);
@@ -58,6 +58,6 @@ void TExportForm::ExportClick()
     Hide();
 }
 
-void TExportForm::TestClick() { FindForm<TMainForm>().TestClick(); }
+void TExportForm::TestClick() { editor_.TestRun(); }
 
 void TExportForm::CancelClick() { Hide(); }

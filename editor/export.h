@@ -1,14 +1,16 @@
 #pragma once
 // The Export extractor window: the CD root is chosen here, and Export writes the CD layout
-// of the main window's project into it.
+// of the editor's document into it.
 #include "Button.h"
 #include "FolderControls.h"
 #include "Form.h"
 #include "Panel.h"
+#include "ProjectEditor.h"
+#include "WinFileSystem.h"
 
 class TExportForm : public winui::Form {
 public:
-    TExportForm();
+    explicit TExportForm(ProjectEditor& editor);
 
 private:
     void ExportClick();
@@ -21,4 +23,7 @@ private:
     winui::GroupBox GroupBox1;
     winui::DirectoryListBox CDRoot;
     winui::DriveComboBox Drive;
+
+    ProjectEditor& editor_;
+    winui::WinFileSystem files_;
 };

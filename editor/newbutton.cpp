@@ -1,12 +1,17 @@
 #include "newbutton.h"
 
-#include "MainUnit.h"
+#include "FormFont.h"
 #include "Message.h"
 
-TButtonAddForm::TButtonAddForm()
-    : Form({.className = "TButtonAddForm", .caption = "Create extra button", .width = 274, .height = 101})
+TButtonAddForm::TButtonAddForm(ProjectEditor& editor)
+    : Form({.className = "TButtonAddForm",
+            .caption = "Create extra button",
+            .width = 274,
+            .height = 101,
+            .font = ClassicFont}),
+      editor_(editor)
 {
-    Label1.Create({this, 8, 16, 154, 13, "Enter name for new extra button:"});
+    Label1.Create({this, 8, 16, "Enter name for new extra button:"});
     NewName.Create({this, 8, 32, 257, 21});
     OK.Create({this, 8, 64, 75, 25, "&OK"}, [this] { OKClick(); });
     Cancel.Create({this, 192, 64, 75, 25, "&Cancel"}, [this] { CancelClick(); });
@@ -16,17 +21,17 @@ TButtonAddForm::TButtonAddForm()
 
 void TButtonAddForm::OKClick()
 {
-    if (NewName.Text().empty()) {
+    switch (editor_.AppendButton(NewName.Text())) {
+    case orbelin::AppendRefusal::NoName:
         winui::ShowMessage("You must enter name for new extra button", "Error", winui::MessageIcon::Error);
         return;
-    }
-    auto& mainForm = FindForm<TMainForm>();
-    // The window is modeless: a project with its three buttons may have been opened since Add.
-    if (mainForm.ButtonCount() >= orbelin::MaxButtons) {
+    case orbelin::AppendRefusal::NoRoom:
+        // The window is modeless: a project with its three buttons may have been opened since Add.
         winui::ShowMessage("No more room", "Error", winui::MessageIcon::Error);
         return;
+    case orbelin::AppendRefusal::None:
+        break;
     }
-    mainForm.AppendButton(NewName.Text());
     Hide();
 }
 

@@ -4,10 +4,11 @@
 #include "Edit.h"
 #include "Form.h"
 #include "Label.h"
+#include "ProjectEditor.h"
 
 class TButtonAddForm : public winui::Form {
 public:
-    TButtonAddForm();
+    explicit TButtonAddForm(ProjectEditor& editor);
 
     winui::Edit NewName; // emptied by the main window before every showing
 
@@ -18,4 +19,6 @@ private:
     winui::Label Label1;
     winui::Button OK;
     winui::Button Cancel;
+
+    ProjectEditor& editor_;
 };

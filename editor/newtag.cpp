@@ -1,11 +1,17 @@
 #include "newtag.h"
 
-#include "MainUnit.h"
+#include "FormFont.h"
 #include "Message.h"
 
-TTabAddForm::TTabAddForm() : Form({.className = "TTabAddForm", .caption = "Add tag", .width = 247, .height = 124})
+TTabAddForm::TTabAddForm(ProjectEditor& editor)
+    : Form({.className = "TTabAddForm",
+            .caption = "Add tag",
+            .width = 247,
+            .height = 124,
+            .font = ClassicFont}),
+      editor_(editor)
 {
-    Label1.Create({this, 8, 24, 113, 13, "Enter name for new tag:"});
+    Label1.Create({this, 8, 24, "Enter name for new tag:"});
     NewTag.Create({this, 8, 48, 225, 21});
     NewTagOK.Create({this, 8, 80, 75, 25, "&OK"}, [this] { NewTagOKClick(); });
     NewTagCancel.Create({this, 160, 80, 75, 25, "&Cancel"}, [this] { NewTagCancelClick(); });
@@ -15,18 +21,18 @@ TTabAddForm::TTabAddForm() : Form({.className = "TTabAddForm", .caption = "Add t
 
 void TTabAddForm::NewTagOKClick()
 {
-    if (NewTag.Text().empty()) {
+    switch (editor_.AppendTab(NewTag.Text())) {
+    case orbelin::AppendRefusal::NoName:
         winui::ShowMessage("You must enter name for new tab", "Error", winui::MessageIcon::Error);
         return;
-    }
-    auto& mainForm = FindForm<TMainForm>();
-    // The readers take no more than this many tabs: another one would be lost on the next Open.
-    if (mainForm.TabCount() >= orbelin::MaxTabs) {
+    case orbelin::AppendRefusal::NoRoom:
+        // The readers take no more: another one would be lost on the next Open.
         winui::ShowMessage("A project holds at most " + std::to_string(orbelin::MaxTabs) + " tabs", "Error",
                            winui::MessageIcon::Error);
         return;
+    case orbelin::AppendRefusal::None:
+        break;
     }
-    mainForm.AppendTab(NewTag.Text());
     Hide();
 }
 

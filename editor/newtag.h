@@ -4,10 +4,11 @@
 #include "Edit.h"
 #include "Form.h"
 #include "Label.h"
+#include "ProjectEditor.h"
 
 class TTabAddForm : public winui::Form {
 public:
-    TTabAddForm();
+    explicit TTabAddForm(ProjectEditor& editor);
 
     winui::Edit NewTag; // emptied by the main window before every showing
 
@@ -18,4 +19,6 @@ private:
     winui::Label Label1;
     winui::Button NewTagOK;
     winui::Button NewTagCancel;
+
+    ProjectEditor& editor_;
 };

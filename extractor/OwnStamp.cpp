@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Application.h"
+#include "CFile.h"
 #include "IoError.h"
 
 orbelin::DataFileChecksum ReadOwnStamp()
@@ -15,7 +16,9 @@ void VerifyDataFileStamp(const std::string& path)
 {
     bool matches = false;
     try {
-        matches = orbelin::CalcDataFileChecksum(path) == ReadOwnStamp();
+        // Read-only and shared: on a CD an open that asks for more fails.
+        const orbelin::CFile input(path, "rb");
+        matches = input.IsOpen() && orbelin::ChecksumOfStream(input.get()) == ReadOwnStamp();
     } catch (const orbelin::IoError&) {
         // A data file that cannot be read counts as one that does not match.
     }

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CFile.h"
 #include "Files.h"
+#include "FormFont.h"
 #include "Init.h"
 #include "InstallRules.h"
 #include "IoError.h"
@@ -19,12 +20,16 @@ constexpr int IconShift = 40; // the label moves right of a shown icon
 } // namespace
 
 TMainForm::TMainForm()
-    : Form({.className = "TMainForm", .caption = "Orbelin by Thandry", .width = 484, .height = 276})
+    : Form({.className = "TMainForm",
+            .caption = "Orbelin by Thandry",
+            .width = 484,
+            .height = 276,
+            .font = ClassicFont})
 {
     using winui::ControlArgs;
     MainTab.Create({this, 8, 8, 473, 233}, [this] { MainTabChange(); });
     Icon.Create(ControlArgs{&MainTab, 16, 26, 32, 32}.Hidden());
-    Installto.Create(ControlArgs{&MainTab, 16, 32, 24, 24, "***"}.WithFont(InstalltoFont));
+    Installto.Create({.parent = &MainTab, .left = 16, .top = 32, .text = "***", .font = &InstalltoFont});
     Drive.Create({&MainTab, 16, 64, 369, 19}, Directory);
     Directory.Create({&MainTab, 16, 88, 369, 129});
     Button1.Create(ControlArgs{&MainTab, 392, 64, 75, 25, "Button1"}.Hidden(), [this] { Button1Click(); });
@@ -33,7 +38,7 @@ TMainForm::TMainForm()
     Install.Create({&MainTab, 392, 160, 75, 25, "Install"}, [this] { InstallClick(); });
     Exit.Create({&MainTab, 392, 192, 75, 25, "Exit"}, [this] { ExitClick(); });
     About.Create({this, 400, 248, 75, 25, "About"}, [this] { AboutClick(); });
-    Notice.Create({this, 8, 256, 256, 13, OwnershipNotice});
+    Notice.Create({this, 8, 256, OwnershipNotice});
     SetTabOrder({&MainTab, &About});
     MainTab.SetTabOrder({&Exit, &Directory, &Install, &Button1, &Button2, &Button3, &Drive});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "FormFont.h"
 #include "about.h"
 
 namespace {
@@ -57,7 +58,12 @@ std::vector<std::string> HelpLines()
 
 } // namespace
 
-TNoDataForm::TNoDataForm() : Form({.className = "TNoDataForm", .caption = "Data file error", .width = 497, .height = 334})
+TNoDataForm::TNoDataForm()
+    : Form({.className = "TNoDataForm",
+            .caption = "Data file error",
+            .width = 497,
+            .height = 334,
+            .font = ClassicFont})
 {
     Help.Create({this, 8, 8, 481, 289}, HelpLines());
     Button1.Create({this, 168, 304, 75, 25, "Exit"}, [this] { Button1Click(); });

@@ -5,19 +5,20 @@
 #   fuzz/run.sh run SECONDS    build if needed, fuzz for SECONDS; crash inputs land in $FUZZ_BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-sources=("$here/ReaderFuzz.cpp" "$(dirname "$here")"/projectdata/*.cpp)
+root=$(dirname "$here")
+sources=("$here/ReaderFuzz.cpp" "$root"/base/*.cpp "$root"/projectdata/*.cpp)
 build_dir=${FUZZ_BUILD:-/tmp/orbelin-fuzz}
 target=$build_dir/reader_fuzz
 
 build() {
     mkdir -p "$build_dir"
-    clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -I"$(dirname "$here")/projectdata" -I"$(dirname "$here")/projectdata/tests" "${sources[@]}" -o "$target"
+    clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+        -I"$root/base" -I"$root/projectdata" -I"$root/projectdata/tests" "${sources[@]}" -o "$target"
 }
 
 build_if_needed() {
     local source
-    for source in "${sources[@]}" "$(dirname "$here")"/projectdata/*.h "$(dirname "$here")"/projectdata/tests/ReadBack.h; do
+    for source in "${sources[@]}" "$root"/base/*.h "$root"/projectdata/*.h "$root"/projectdata/tests/ReadBack.h; do
         if [[ ! -x $target || $source -nt $target ]]; then
             build
             return

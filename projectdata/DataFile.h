@@ -3,10 +3,16 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "FileSystem.h"
 #include "ProjectData.h"
+#include "TextReader.h"
 
 namespace orbelin {
+
+// The line before, between and after the entries.
+inline constexpr char SeparatorLine[] = "----------------------------";
 
 enum class ReaderVariant { Extractor, Editor };
 
@@ -36,10 +42,14 @@ public:
 // does not close it. An input/output error throws IoError; what was passed on stays passed.
 // Tab entries after the MaxTabs-th are read as usual but passed on to nobody.
 void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver);
+// The same over bytes in memory.
+void ReadDataFile(const TextReader& text, ReaderVariant variant, DataFileReceiver& receiver);
 
 // The whole project in a file, as the editor opens it (editor variant); nothing is given
 // back before the whole file has been read. Throws IoError naming the path.
-ProjectData ReadProjectFile(const std::string& path);
+ProjectData ReadProjectFile(FileSystem& files, const std::string& path);
+// The project in these bytes, as the editor opens a file that holds them.
+ProjectData ReadProjectText(std::string_view bytes);
 
 // The value rewriter of the export: gets every CompFile, every non-empty IconFile and
 // every ButtonRun in writing order and returns the text to write, or asks to stop.
@@ -50,13 +60,14 @@ struct Rewrite {
 };
 using ValueRewriter = std::function<Rewrite(RewriteKind kind, const std::string& value)>;
 
-// Creates (replaces) path and writes the project. Throws IoError on failure.
-void WriteDataFile(const std::string& path, const ProjectData& project);
-// Export variant: the rewriter may change archive, icon and command values or stop the
-// writing, which leaves the file with the lines written before that value.
-void WriteDataFile(const std::string& path, const ProjectData& project, const ValueRewriter& rewriter);
-
-// The bytes WriteDataFile would write, for callers and tests that want them in memory.
+// The bytes of the project's file.
 std::string DataFileText(const ProjectData& project);
+// Export variant: the rewriter may change archive, icon and command values or stop the
+// writing, which ends the text with the lines written before that value.
+std::string DataFileText(const ProjectData& project, const ValueRewriter& rewriter);
+
+// Writes the project to path, beside it first and in its place once complete (see
+// WriteReplacing). Throws IoError.
+void WriteDataFile(FileSystem& files, const std::string& path, const ProjectData& project);
 
 } // namespace orbelin

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "CFile.h"
 #include "TextReader.h"
 
 namespace orbelin {
@@ -23,8 +22,8 @@ std::string Enclosed(const std::string& text)
 
 class DataFileParser {
 public:
-    DataFileParser(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver)
-        : text_(input), variant_(variant), receiver_(receiver)
+    DataFileParser(TextReader text, ReaderVariant variant, DataFileReceiver& receiver)
+        : text_(text), variant_(variant), receiver_(receiver)
     {
     }
 
@@ -150,22 +149,23 @@ public:
 
 } // namespace
 
-ProjectData ReadProjectFile(const std::string& path)
+ProjectData ReadProjectFile(FileSystem& files, const std::string& path) { return ReadProjectText(files.Read(path)); }
+
+ProjectData ReadProjectText(std::string_view bytes)
 {
-    CFile file(path, "rb");
-    file.OpenOrThrow("cannot open for reading");
     ProjectCollector read;
-    try {
-        ReadDataFile(file.get(), ReaderVariant::Editor, read);
-    } catch (const IoError& e) {
-        throw IoError(e.code(), path, "cannot read");
-    }
+    ReadDataFile(TextReader(bytes), ReaderVariant::Editor, read);
     return read.project;
 }
 
 void ReadDataFile(std::FILE* input, ReaderVariant variant, DataFileReceiver& receiver)
 {
-    DataFileParser parser(input, variant, receiver);
+    ReadDataFile(TextReader(input), variant, receiver);
+}
+
+void ReadDataFile(const TextReader& text, ReaderVariant variant, DataFileReceiver& receiver)
+{
+    DataFileParser parser(text, variant, receiver);
     if (variant == ReaderVariant::Extractor)
         parser.ReadAsExtractor();
     else

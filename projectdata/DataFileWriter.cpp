@@ -1,12 +1,9 @@
 #include "DataFile.h"
 
-#include "CFile.h"
-
 namespace orbelin {
 
 namespace {
 
-const std::string SeparatorLine(28, '-');
 const std::string LineEnd = "\r\n";
 
 // Hands the lines of the project, in file order, to writeLine. Returns early when the
@@ -33,7 +30,7 @@ void WriteLines(const ProjectData& project, const ValueRewriter& rewriter, Write
             return;
         writeLine(text);
         writeLine(tab.CompType);
-        if (!tab.NewDir.empty() && tab.NewDir != tab.TabName)
+        if (NewFolderOf(tab) != tab.TabName)
             writeLine("[" + tab.NewDir + "]");
         if (!tab.IconFile.empty()) {
             if (!rewritten(RewriteKind::Icon, tab.IconFile, text))
@@ -55,29 +52,18 @@ void WriteLines(const ProjectData& project, const ValueRewriter& rewriter, Write
 
 } // namespace
 
-void WriteDataFile(const std::string& path, const ProjectData& project)
-{
-    WriteDataFile(path, project, ValueRewriter());
-}
+std::string DataFileText(const ProjectData& project) { return DataFileText(project, ValueRewriter()); }
 
-void WriteDataFile(const std::string& path, const ProjectData& project, const ValueRewriter& rewriter)
-{
-    CFile file(path, "wb");
-    file.OpenOrThrow("cannot create");
-    WriteLines(project, rewriter, [&file](const std::string& line) {
-        const std::string bytes = line + LineEnd;
-        ClearLastFileErrorCode();
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-            file.Fail("cannot write");
-    });
-    file.Close();
-}
-
-std::string DataFileText(const ProjectData& project)
+std::string DataFileText(const ProjectData& project, const ValueRewriter& rewriter)
 {
     std::string text;
-    WriteLines(project, ValueRewriter(), [&text](const std::string& line) { text += line + LineEnd; });
+    WriteLines(project, rewriter, [&text](const std::string& line) { text += line + LineEnd; });
     return text;
+}
+
+void WriteDataFile(FileSystem& files, const std::string& path, const ProjectData& project)
+{
+    WriteReplacing(files, path, DataFileText(project));
 }
 
 } // namespace orbelin

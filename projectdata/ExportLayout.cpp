@@ -1,29 +1,21 @@
 #include <algorithm>
 
-#include "CFile.h"
-#include "Export.h"
+#include "CdLayout.h"
+#include "FileNames.h"
 #include "Stamp.h"
-#include "WriteReplacing.h"
+#include "IoError.h"
 
 namespace orbelin {
 
 namespace {
 
-const char* const Companions[] = {"unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
+const char* const Companions[] = {UnpackPrograms[0], UnpackPrograms[1], UnpackPrograms[2], CdIconFile};
+constexpr char LayoutExtractor[] = "autorun.exe";
 // What a declined warning removes from R0\autorun, in this order; extract.dat and the tab
 // icons this export copied go after them, so that the folder itself can go.
-const char* const CleanUpList[] = {"autorun.exe", "pkunzip.exe", "unace.exe", "unrar32.exe", "autorun.ico"};
+const char* const CleanUpList[] = {LayoutExtractor, UnpackPrograms[1], UnpackPrograms[0], UnpackPrograms[2],
+                                   CdIconFile};
 const std::string AutorunInfText = "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n";
-
-void WriteFileBytes(const std::string& path, const std::string& bytes)
-{
-    CFile file(path, "wb");
-    file.OpenOrThrow("cannot create");
-    ClearLastFileErrorCode();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        file.Fail("cannot write");
-    file.Close();
-}
 
 bool Contains(const std::vector<std::string>& list, const std::string& item)
 {
@@ -37,14 +29,14 @@ void Erase(std::vector<std::string>& list, const std::string& item)
 
 class CdLayout {
 public:
-    CdLayout(ExportFiles& files, const std::string& shownCdRoot, const std::string& baseDir)
+    CdLayout(FileSystem& files, const std::string& shownCdRoot, const std::string& baseDir)
         : files_(files), root_(CdRootFolder(shownCdRoot)), key_(CdRootKey(root_)), baseDir_(baseDir)
     {
     }
 
     ExportResult Export(const ProjectData& project, const KeepOutsideLink& keep)
     {
-        const std::string extractor = files_.Join(baseDir_, "extract.exe");
+        const std::string extractor = files_.Join(baseDir_, ExtractorFile);
         if (!files_.Exists(extractor))
             return {ExportOutcome::ExtractorMissing, {}, {}};
         autorun_ = files_.Join(root_, "autorun");
@@ -54,12 +46,12 @@ public:
         MakeAutorunFolder();
         // The same file as R\autorun\extract.dat where names ignore case, and the right one
         // where they do not.
-        const std::string dataFile = InAutorun("extract.dat");
+        const std::string dataFile = InAutorun(DataFileName);
         const bool declined = !WriteData(project, dataFile, keep);
-        PlaceExtractor(extractor, dataFile);
+        PlaceExtractor(extractor);
         for (const char* name : Companions)
             PlaceCompanion(name);
-        WriteReplacing(files_, autorunInf, [](const std::string& newFile) { WriteFileBytes(newFile, AutorunInfText); });
+        WriteReplacing(files_, autorunInf, AutorunInfText);
         result_.written.push_back(autorunInf);
 
         if (declined) {
@@ -97,7 +89,7 @@ private:
 
     std::vector<std::string> LayoutNames(const ProjectData& project) const
     {
-        std::vector<std::string> names = {"extract.dat", "autorun.dat", "autorun.exe"};
+        std::vector<std::string> names = {DataFileName, "autorun.dat", LayoutExtractor};
         names.insert(names.end(), std::begin(Companions), std::end(Companions));
         for (const ListType& tab : project.tabs) {
             if (tab.IconFile.empty())
@@ -122,24 +114,24 @@ private:
     bool WriteData(const ProjectData& project, const std::string& dataFile, const KeepOutsideLink& keep)
     {
         bool declined = false;
-        WriteReplacing(files_, dataFile, [&](const std::string& newFile) {
-            WriteDataFile(newFile, project, [&](RewriteKind kind, const std::string& value) {
-                const ExportValue out = RewriteExportValue(kind, value, key_);
-                if (out.askFirst && !keep(value)) {
-                    declined = true;
-                    return Rewrite{true, {}};
-                }
-                if (!out.iconSource.empty()) {
-                    const std::string target = InAutorun(out.text);
-                    const bool copied = files_.Copy(out.iconSource, target, false) == 0;
-                    if (copied && !Contains(copiedIcons_, target))
-                        copiedIcons_.push_back(target);
-                    Note(target, copied);
-                }
-                return Rewrite{false, out.text};
-            });
+        const std::string text = DataFileText(project, [&](RewriteKind kind, const std::string& value) {
+            const ExportValue out = RewriteExportValue(kind, value, key_);
+            if (out.askFirst && !keep(value)) {
+                declined = true;
+                return Rewrite{true, {}};
+            }
+            if (!out.iconSource.empty()) {
+                const std::string target = InAutorun(out.text);
+                const bool copied = files_.Copy(out.iconSource, target, false) == 0;
+                if (copied && !Contains(copiedIcons_, target))
+                    copiedIcons_.push_back(target);
+                Note(target, copied);
+            }
+            return Rewrite{false, out.text};
         });
+        WriteReplacing(files_, dataFile, text);
         result_.written.push_back(dataFile);
+        checksum_ = ChecksumOfBytes(text);
         return !declined;
     }
 
@@ -147,15 +139,15 @@ private:
     // left in the copy's way. The copy's name is the layout's own, so deleting it first
     // never takes the source, and where it is another name of the source (a link), the
     // deletion parts them.
-    void PlaceExtractor(const std::string& extractor, const std::string& dataFile)
+    void PlaceExtractor(const std::string& extractor)
     {
         files_.Delete(InAutorun("autorun.dat"));
         if (const int code = files_.Copy(extractor, InAutorun("autorun.dat"), true))
             throw IoError(code, InAutorun("autorun.dat"), "cannot copy " + extractor + " here");
-        StampExtractor(InAutorun("autorun.dat"), CalcDataFileChecksum(dataFile));
-        files_.Delete(InAutorun("autorun.exe"));
-        const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun("autorun.exe")) == 0;
-        Note(InAutorun("autorun.exe"), renamed);
+        StampExtractor(files_, InAutorun("autorun.dat"), checksum_);
+        files_.Delete(InAutorun(LayoutExtractor));
+        const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun(LayoutExtractor)) == 0;
+        Note(InAutorun(LayoutExtractor), renamed);
     }
 
     // Exported into the folder the programs come from (R0\autorun is BaseDir), however
@@ -206,20 +198,21 @@ private:
             Erase(result_.written, path);
     }
 
-    ExportFiles& files_;
+    FileSystem& files_;
     const std::string root_;
     const std::string key_;
     const std::string baseDir_;
     std::string autorun_;
     std::vector<std::string> copiedIcons_;
     std::vector<std::string> inPlace_; // companions that are the files they come from
+    DataFileChecksum checksum_ = 0;    // of the extract.dat written
     ExportResult result_;
 };
 
 } // namespace
 
 ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
-                            const std::string& baseDir, ExportFiles& files, const KeepOutsideLink& keep)
+                            const std::string& baseDir, FileSystem& files, const KeepOutsideLink& keep)
 {
     return CdLayout(files, shownCdRoot, baseDir).Export(project, keep);
 }

@@ -1,31 +1,13 @@
-#include "Export.h"
+#include "CdLayout.h"
+#include "WinPath.h"
 
 namespace orbelin {
 
 namespace {
 
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 bool EndsAtFolderBoundary(const std::string& text, std::size_t end)
 {
     return end == text.size() || text[end] == '\\' || text[end] == ' ' || text[end] == '"';
-}
-
-bool NamesADrive(const std::string& value) { return value.size() >= 2 && value[1] == ':'; }
-
-// The file name as Windows reads the path: after the last backslash, slash or drive colon,
-// so that a copy to R0\autorun\NAME never lands outside that folder.
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t separator = path.find_last_of("\\/:");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 } // namespace
@@ -50,9 +32,7 @@ std::optional<std::string> MakeCdRelative(const std::string& path, const std::st
     if (at == std::string::npos)
         return std::nullopt;
     text.replace(at, cdRootKey.size(), "..\\");
-    for (std::size_t pair = text.find("\\\\"); pair != std::string::npos; pair = text.find("\\\\", pair))
-        text.erase(pair, 1);
-    return text;
+    return CollapseRuns(text, '\\');
 }
 
 ExportValue RewriteExportValue(RewriteKind kind, const std::string& value, const std::string& cdRootKey)
@@ -60,10 +40,12 @@ ExportValue RewriteExportValue(RewriteKind kind, const std::string& value, const
     if (std::optional<std::string> relative = MakeCdRelative(value, cdRootKey))
         return {*relative, false, {}};
     if (kind == RewriteKind::Icon) {
+        // The file name as Windows reads the path, so that a copy to R0\autorun\NAME never
+        // lands outside that folder.
         const std::string source = AsciiUpper(value);
         return {FileNameOf(source), false, source};
     }
-    return {value, NamesADrive(value), {}};
+    return {value, NamesDrive(value), {}};
 }
 
 } // namespace orbelin

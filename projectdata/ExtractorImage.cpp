@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "CFile.h"
+#include "Error.h"
 #include "Stamp.h"
 
 namespace orbelin {
@@ -166,23 +166,9 @@ std::optional<std::string> StampRefusal(std::string_view bytes, bool checkMark)
     return std::nullopt;
 }
 
-void CheckStampTarget(const std::string& path, bool checkMark)
+void CheckStampTarget(FileSystem& files, const std::string& path, bool checkMark)
 {
-    CFile file(path, "rb");
-    file.OpenOrThrow("cannot open for reading");
-    std::string bytes;
-    char chunk[64 * 1024];
-    for (;;) {
-        ClearLastFileErrorCode();
-        const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
-        if (count < sizeof chunk && std::ferror(file.get()))
-            file.Fail("cannot read");
-        bytes.append(chunk, count);
-        if (count < sizeof chunk)
-            break;
-    }
-    file.Close();
-    if (const auto refusal = StampRefusal(bytes, checkMark))
+    if (const auto refusal = StampRefusal(files.Read(path), checkMark))
         throw Error(path + " " + *refusal + ": not stamped");
 }
 

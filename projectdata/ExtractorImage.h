@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileSystem.h"
+
 namespace orbelin {
 
 // The resource the extractor's build places (extractor/extract.rc): RCDATA, this name, this text.
@@ -16,6 +18,6 @@ constexpr std::string_view ExtractorMarkText = "Orbelin extractor";
 std::optional<std::string> StampRefusal(std::string_view image, bool checkMark);
 
 // Throws Error naming the file when StampRefusal refuses it, IoError when it cannot be read.
-void CheckStampTarget(const std::string& path, bool checkMark);
+void CheckStampTarget(FileSystem& files, const std::string& path, bool checkMark);
 
 } // namespace orbelin

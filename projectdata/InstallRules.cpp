@@ -1,15 +1,11 @@
 #include "InstallRules.h"
 
+#include "ProjectData.h"
+#include "WinPath.h"
+
 namespace orbelin {
 
 namespace {
-
-void CollapseRuns(std::string& text, char separator)
-{
-    const std::string pair(2, separator);
-    for (auto at = text.find(pair); at != std::string::npos; at = text.find(pair, at))
-        text.erase(at, 1);
-}
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -17,22 +13,18 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string InstallTargetPath(const std::string& openedFolder, const std::string& folderName)
 {
-    std::string path = openedFolder + "\\" + folderName;
-    CollapseRuns(path, '\\');
-    CollapseRuns(path, '/');
-    return path;
+    return CollapseRuns(CollapseRuns(openedFolder + "\\" + folderName, '\\'), '/');
 }
 
 std::string UnpackCommandLine(const std::string& compType, const std::string& compFile,
                               const std::string& targetPath)
 {
     const std::string files = Quoted(compFile) + "  " + Quoted(targetPath);
-    if (compType == "RAR")
-        return "unrar32.exe -y x " + files;
-    if (compType == "ACE")
-        return "unace.exe x " + files + " -y";
-    if (compType == "ZIP")
-        return "pkunzip /o " + files;
+    switch (CompressionOf(compType).value_or(Compression(-1))) {
+    case Compression::Rar: return "unrar32.exe -y x " + files;
+    case Compression::Ace: return "unace.exe x " + files + " -y";
+    case Compression::Zip: return "pkunzip /o " + files;
+    }
     return {};
 }
 

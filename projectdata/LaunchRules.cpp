@@ -1,6 +1,7 @@
 #include "LaunchRules.h"
 
-#include "CFile.h"
+#include "FileNames.h"
+#include "WinPath.h"
 
 namespace orbelin {
 
@@ -47,11 +48,6 @@ void RemoveTrailingBackslashes(std::string& path)
         path.pop_back();
 }
 
-bool IsFullPath(const std::string& path)
-{
-    return (path.size() >= 2 && path[1] == ':') || path.compare(0, 2, "\\\\") == 0;
-}
-
 } // namespace
 
 std::vector<std::string> CommandLineParams(const std::string& commandLine)
@@ -95,7 +91,7 @@ std::string ExtractorBaseDir(const std::string& programPath, const std::string& 
 
 std::string ExtractorDataFile(const std::string& baseDir, bool testMode)
 {
-    return baseDir + (testMode ? "\\temp.tmp" : "\\extract.dat");
+    return baseDir + "\\" + (testMode ? TestDataFile : DataFileName);
 }
 
 std::string EditorBaseDir(const std::string& programPath, const std::string& currentDir)
@@ -116,16 +112,7 @@ std::string EditorBaseDir(const std::string& programPath, const std::string& cur
 
 std::string TestRunCommandLine(const std::string& baseDir)
 {
-    return "\"" + baseDir + "\\extract.lol\" \"" + baseDir + "\"";
-}
-
-bool CanOpenFile(const std::string& name)
-{
-    CFile file(name, "rb");
-    if (!file.IsOpen())
-        return false;
-    file.Close();
-    return true;
+    return "\"" + baseDir + "\\" + TestCopyFile + "\" \"" + baseDir + "\"";
 }
 
 } // namespace orbelin

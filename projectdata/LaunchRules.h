@@ -28,7 +28,4 @@ std::string EditorBaseDir(const std::string& programPath, const std::string& cur
 // its one parameter, both quoted.
 std::string TestRunCommandLine(const std::string& baseDir);
 
-// True when the file can be opened for reading only.
-bool CanOpenFile(const std::string& name);
-
 } // namespace orbelin

@@ -1,5 +1,7 @@
 #pragma once
 // The project model shared by the extractor and the editor.
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,18 @@ constexpr int MaxButtons = 3;
 // What the extractor shows before it ends when its data file holds no tab.
 constexpr const char* NoTabMessage = "You must have at least 1 tab to run the extractor";
 
+// The compression types, in the order the editor offers them; CompTypes is indexed by
+// Compression. A tab's type is compared whole and case-sensitively.
+enum class Compression { Rar, Ace, Zip };
+inline constexpr const char* CompTypes[] = {"RAR", "ACE", "ZIP"};
+inline std::optional<Compression> CompressionOf(const std::string& compType)
+{
+    for (int type = 0; type < static_cast<int>(std::size(CompTypes)); ++type)
+        if (compType == CompTypes[type])
+            return static_cast<Compression>(type);
+    return std::nullopt;
+}
+
 struct ListType {
     std::string TabName;
     std::string CompType;
@@ -19,6 +33,10 @@ struct ListType {
 
     bool operator==(const ListType&) const = default;
 };
+
+// The folder Install creates for the tab: its new folder, or its name when it has none. A
+// new folder named as the tab is the same as none (the file holds no line for it).
+inline const std::string& NewFolderOf(const ListType& tab) { return tab.NewDir.empty() ? tab.TabName : tab.NewDir; }
 
 struct ExtraButton {
     std::string ButtonName;

@@ -1,8 +1,8 @@
 #include "Stamp.h"
 
-#include <array>
+#include <string>
 
-#include "CFile.h"
+#include "IoError.h"
 
 namespace orbelin {
 
@@ -10,19 +10,6 @@ namespace {
 
 constexpr std::size_t StampSize = 4;
 constexpr std::size_t ReadChunkSize = 64 * 1024;
-
-void SeekOrThrow(CFile& file, long offset, int origin)
-{
-    ClearLastFileErrorCode();
-    if (std::fseek(file.get(), offset, origin) != 0)
-        file.Fail("cannot position in the file");
-}
-
-[[noreturn]] void FailTooShort(const CFile& file)
-{
-    throw IoError(ErrorHandleEof, file.path(),
-                  "too short to hold a stamp at offset " + std::to_string(ChecksumOffset));
-}
 
 } // namespace
 
@@ -34,61 +21,40 @@ DataFileChecksum ChecksumOfBytes(std::string_view bytes)
     return sum + static_cast<DataFileChecksum>(bytes.size());
 }
 
-DataFileChecksum CalcDataFileChecksum(const std::string& path)
+DataFileChecksum ChecksumOfStream(std::FILE* input)
 {
-    CFile file(path, "rb");
-    file.OpenOrThrow("cannot open for reading");
     // Summing chunk by chunk gives the sum of the whole file: the size term adds up too.
     DataFileChecksum sum = 0;
     std::string chunk(ReadChunkSize, '\0');
     for (;;) {
         ClearLastFileErrorCode();
-        const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        if (count < chunk.size() && std::ferror(file.get()))
-            file.Fail("cannot read");
+        const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), input);
+        if (count < chunk.size() && std::ferror(input))
+            throw IoError(LastFileErrorCode(), "", "cannot read");
         sum += ChecksumOfBytes(std::string_view(chunk.data(), count));
         if (count < chunk.size())
-            break;
+            return sum;
     }
-    file.Close();
-    return sum;
 }
 
-void StampExtractor(const std::string& path, DataFileChecksum value)
+DataFileChecksum CalcDataFileChecksum(FileSystem& files, const std::string& path)
 {
-    CFile file(path, "r+b"); // never creates, never truncates
-    file.OpenOrThrow("cannot open for stamping");
-    SeekOrThrow(file, 0, SEEK_END);
-    const long size = std::ftell(file.get());
-    if (size < 0)
-        file.Fail("cannot position in the file");
-    if (size < ChecksumOffset + static_cast<long>(StampSize))
-        FailTooShort(file);
-
-    SeekOrThrow(file, ChecksumOffset, SEEK_SET);
-    const std::array<unsigned char, StampSize> bytes = {
-        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    ClearLastFileErrorCode();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        file.Fail("cannot write the stamp");
-    file.Close();
+    return ChecksumOfBytes(files.Read(path));
 }
 
-DataFileChecksum ReadStampFromFile(const std::string& path)
+void StampExtractor(FileSystem& files, const std::string& path, DataFileChecksum value)
 {
-    CFile file(path, "rb");
-    file.OpenOrThrow("cannot open for reading");
-    SeekOrThrow(file, ChecksumOffset, SEEK_SET);
-    std::array<unsigned char, StampSize> bytes{};
-    ClearLastFileErrorCode();
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        if (std::ferror(file.get()))
-            file.Fail("cannot read the stamp");
-        FailTooShort(file);
-    }
-    file.Close();
-    return StampFromHeaderBytes(bytes.data());
+    const char bytes[StampSize] = {static_cast<char>(value), static_cast<char>(value >> 8),
+                                   static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    files.Overwrite(path, ChecksumOffset, std::string(bytes, StampSize));
+}
+
+DataFileChecksum ReadStampFromFile(FileSystem& files, const std::string& path)
+{
+    const std::string bytes = files.Read(path);
+    if (bytes.size() < ChecksumOffset + StampSize)
+        throw IoError(ErrorHandleEof, path, "too short to hold a stamp at offset " + std::to_string(ChecksumOffset));
+    return StampFromHeaderBytes(reinterpret_cast<const unsigned char*>(bytes.data()) + ChecksumOffset);
 }
 
 DataFileChecksum StampFromHeaderBytes(const unsigned char* p)

@@ -12,6 +12,10 @@ constexpr int LineFeed = 10;
 
 int TextReader::Peek()
 {
+    if (!peeked_ && !input_) {
+        next_ = at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_++]) : EOF;
+        peeked_ = true;
+    }
     if (!peeked_) {
         ClearLastFileErrorCode();
         next_ = std::getc(input_);

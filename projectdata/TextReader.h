@@ -4,6 +4,7 @@
 // the file, and lines have no length limit.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace orbelin {
 
@@ -16,6 +17,8 @@ class TextReader {
 public:
     // input is opened in binary mode; the reader takes the bytes as they are.
     explicit TextReader(std::FILE* input) : input_(input) {}
+    // Reads the bytes, which must outlive the reader.
+    explicit TextReader(std::string_view bytes) : bytes_(bytes) {}
 
     // True when no byte is left or the next byte is 26.
     bool AtEnd();
@@ -27,7 +30,9 @@ private:
     int Peek();
     void Advance() { peeked_ = false; }
 
-    std::FILE* input_;
+    std::FILE* input_ = nullptr; // none: reads bytes_
+    std::string_view bytes_;
+    std::size_t at_ = 0;
     int next_ = EOF;
     bool peeked_ = false;
     long linesRead_ = 0;

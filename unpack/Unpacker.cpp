@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "Files.h"
 #include "WideFiles.h"
+#include "WinPath.h"
 
 using namespace orbelin;
 

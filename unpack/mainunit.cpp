@@ -1,7 +1,9 @@
 #include "mainunit.h"
 
 #include "Application.h"
+#include "FormFont.h"
 #include "Message.h"
+#include "WinPath.h"
 
 namespace {
 
@@ -12,13 +14,13 @@ constexpr int ProgressInterval = 50;
 
 TUnpackForm::TUnpackForm(const orbelin::UnpackCommand& command)
     : Form({.className = "TUnpackForm", .caption = "Installing " + orbelin::FileNameOf(command.archive),
-            .width = 420, .height = 125}),
+            .width = 420, .height = 125, .font = ClassicFont}),
       unpacker_(command.archive, command.target),
       archiveName_(orbelin::FileNameOf(command.archive))
 {
-    FolderLabel.Create({this, 12, 12, 0, 0, "Folder:"});
+    FolderLabel.Create({this, 12, 12, "Folder:"});
     Folder.Create({this, 64, 12, 344, 16, unpacker_.Target()});
-    FileLabel.Create({this, 12, 34, 0, 0, "File:"});
+    FileLabel.Create({this, 12, 34, "File:"});
     File.Create({this, 64, 34, 344, 16});
     Progress.Create({this, 12, 58, 396, 18});
     Cancel.Create({this, 172, 88, 75, 25, "Cancel"}, [this] { CancelClick(); });

@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "LaunchRules.h"
+#include "WinPath.h"
 #include "Message.h"
 #include "Process.h"
 #include "UnpackRules.h"

@@ -1,7 +1,6 @@
 #include "ComboBox.h"
 
 #include "Dpi.h"
-#include "ItemText.h"
 
 namespace winui {
 
@@ -26,10 +25,6 @@ void ComboBox::Create(const ControlArgs& args, ComboKind kind, std::function<voi
 }
 
 void ComboBox::SetItemHeight(int height) { Send(CB_SETITEMHEIGHT, 0, Scaled(height)); }
-
-int ComboBox::Count() const { return static_cast<int>(Send(CB_GETCOUNT)); }
-
-std::string ComboBox::Item(int index) const { return ItemText(Handle(), CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }
 
 void ComboBox::Add(const std::string& text) { Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())); }
 

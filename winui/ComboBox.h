@@ -20,8 +20,6 @@ public:
     // The height of the items of the dropped list.
     void SetItemHeight(int height);
 
-    int Count() const;
-    std::string Item(int index) const;
     void Add(const std::string& text);
     void Clear();
     int SelectedIndex() const; // -1: none

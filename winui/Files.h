@@ -7,6 +7,8 @@ namespace winui {
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// True when the file opens for reading, as a picture is loaded.
+bool CanOpenFile(const std::string& path);
 enum class IfExists { Fail, Overwrite };
 int CopyFileTo(const std::string& from, const std::string& to, IfExists ifExists);
 int RemoveFile(const std::string& path);

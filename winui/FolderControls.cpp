@@ -5,6 +5,7 @@
 #include "Dpi.h"
 #include "Files.h"
 #include "IoError.h"
+#include "WinPath.h"
 
 namespace winui {
 
@@ -12,21 +13,6 @@ namespace {
 
 constexpr int ItemHeight = 16;
 constexpr int Indent = 8;
-
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Length of the root of a full path: "C:\" or "\\server\share\".
-std::size_t RootLength(const std::string& path)
-{
-    if (path.size() >= 2 && path[1] == ':')
-        return path.size() >= 3 && path[2] == '\\' ? 3 : 2;
-    if (path.compare(0, 2, "\\\\") == 0) {
-        const std::size_t server = path.find('\\', 2);
-        const std::size_t share = server == std::string::npos ? server : path.find('\\', server + 1);
-        return share == std::string::npos ? path.size() : share + 1;
-    }
-    return 0;
-}
 
 std::vector<std::string> Subfolders(const std::string& folder)
 {
@@ -74,7 +60,7 @@ void DirectoryListBox::Create(const ControlArgs& args)
 void DirectoryListBox::OpenFolder(const std::string& path)
 {
     std::string full = FullPath(path);
-    const std::size_t rootLength = RootLength(full);
+    const std::size_t rootLength = orbelin::RootLength(full);
     while (full.size() > rootLength && full.back() == '\\')
         full.pop_back();
     const DWORD attributes = GetFileAttributesA(full.c_str());
@@ -183,13 +169,13 @@ void DriveComboBox::ListDrives()
             label[0])
             text += std::string(" [") + label + "]";
         Add(text);
-        letters_.push_back(UpperCase(letter));
+        letters_.push_back(orbelin::AsciiUpper(letter));
     }
 }
 
 void DriveComboBox::ShowDriveOf(const std::string& folder)
 {
-    const char letter = folder.size() >= 2 && folder[1] == ':' ? UpperCase(folder[0]) : '\0';
+    const char letter = orbelin::NamesDrive(folder) ? orbelin::AsciiUpper(folder[0]) : '\0';
     auto found = std::find(letters_.begin(), letters_.end(), letter);
     if (letter && found == letters_.end()) {
         ListDrives(); // a drive that appeared since

@@ -7,10 +7,16 @@
 
 namespace winui {
 
+struct FontArgs {
+    const char* face;
+    int pixelHeight;
+};
+
 class Font {
 public:
     // A face that is not installed is replaced by the first installed of Tahoma and Arial.
     Font(const std::string& face, int pixelHeight);
+    explicit Font(const FontArgs& args) : Font(args.face, args.pixelHeight) {}
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -100,7 +100,7 @@ bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
 } // namespace
 
-Form::Form(const FormArgs& args) : font_("MS Sans Serif", 11), centred_(!args.position)
+Form::Form(const FormArgs& args) : font_(args.font), centred_(!args.position)
 {
     RegisterOwnClass(args.className, Icons().icon, Icons().smallIcon);
     const FrameStyle frame = StyleOf(args.border);

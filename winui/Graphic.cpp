@@ -10,6 +10,7 @@
 
 #include "Error.h"
 #include "IoError.h"
+#include "WinPath.h"
 
 namespace winui {
 
@@ -64,22 +65,6 @@ public:
 private:
     HENHMETAFILE metafile_;
 };
-
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
-std::string Extension(const std::string& path)
-{
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t folderEnd = path.find_last_of("\\/:");
-    if (dot == std::string::npos || (folderEnd != std::string::npos && dot < folderEnd))
-        return {};
-    return path.substr(dot);
-}
 
 // The whole file, opened for reading only and shared with other readers (a CD refuses
 // anything more).
@@ -174,13 +159,13 @@ std::unique_ptr<Graphic> DecodeJpeg(const std::string& path, const std::string& 
 
 std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint)
 {
-    const std::string extension = LowerCase(Extension(path));
+    const std::string extension = orbelin::AsciiLower(orbelin::ExtensionOf(path));
     const bool known = extension == ".bmp" || extension == ".ico" || extension == ".wmf" || extension == ".emf" ||
                        extension == ".jpg" || extension == ".jpeg";
     if (extension.empty())
         throw orbelin::Error("Picture file without extension (" + path + ")");
     if (!known)
-        throw orbelin::Error("Unknown picture file extension (" + Extension(path) + ")");
+        throw orbelin::Error("Unknown picture file extension (" + orbelin::ExtensionOf(path) + ")");
     const std::string bytes = ReadWholeFile(path);
     if (extension == ".wmf")
         return DecodeWindowsMetafile(path, bytes);

@@ -23,15 +23,17 @@ SIZE TextSize(std::string text, HFONT font)
 
 } // namespace
 
-void Label::Create(const ControlArgs& args)
+void Label::Create(const LabelArgs& args)
 {
     // Texts such as tab names are shown as they are: "&" is no accelerator mark. The box
     // fits the text, so a rounding pixel must not wrap its last word away. It is created
     // at that size rather than resized after.
+    ControlArgs fitted{args.parent, args.left, args.top, 0, 0, args.text};
+    if (args.font)
+        fitted.WithFont(*args.font);
     // Measured in screen pixels; the box is given at 96 DPI, rounded up so that it holds them.
-    const SIZE size = TextSize(args.text, FontFor(args));
+    const SIZE size = TextSize(args.text, FontFor(fitted));
     const auto unscaledUp = [](long pixels) { return static_cast<int>((pixels * 96 + Dpi() - 1) / Dpi()); };
-    ControlArgs fitted = args;
     fitted.width = unscaledUp(size.cx);
     fitted.height = unscaledUp(size.cy);
     CreateStandard("Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, fitted);

@@ -1,7 +1,6 @@
 #include "ListBox.h"
 
 #include "Dpi.h"
-#include "ItemText.h"
 
 namespace winui {
 
@@ -15,9 +14,16 @@ void ListBox::CreateList(const ControlArgs& args, DWORD extraStyle)
 
 void ListBox::SetItemHeight(int height) { Send(LB_SETITEMHEIGHT, 0, Scaled(height)); }
 
-int ListBox::Count() const { return static_cast<int>(Send(LB_GETCOUNT)); }
-
-std::string ListBox::Item(int index) const { return ItemText(Handle(), LB_GETTEXTLEN, LB_GETTEXT, index); }
+std::string ListBox::Item(int index) const
+{
+    const LRESULT length = Send(LB_GETTEXTLEN, static_cast<WPARAM>(index));
+    if (length == LB_ERR)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT got = Send(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(got == LB_ERR ? 0 : static_cast<std::size_t>(got));
+    return text;
+}
 
 void ListBox::Add(const std::string& text) { Insert(-1, text); }
 

@@ -12,8 +12,7 @@ public:
     void Create(const ControlArgs& args);
     void SetItemHeight(int height);
 
-    int Count() const;
-    std::string Item(int index) const;
+    std::string Item(int index) const; // empty when there is no such item
     void Add(const std::string& text);
     void Insert(int index, const std::string& text);
     // Puts text in the place of item index, which is then not selected.

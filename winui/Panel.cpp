@@ -4,7 +4,7 @@ namespace winui {
 
 namespace {
 
-constexpr const char* PanelClass = "OrbelinPanel";
+constexpr const char* PanelClass = "WinuiPanel";
 
 } // namespace
 

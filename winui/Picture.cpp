@@ -6,7 +6,7 @@ namespace winui {
 
 namespace {
 
-constexpr const char* PictureClass = "OrbelinPicture";
+constexpr const char* PictureClass = "WinuiPicture";
 
 } // namespace
 

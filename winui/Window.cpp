@@ -13,7 +13,7 @@ namespace winui {
 namespace {
 
 // Each window of the layer carries its object as a window property.
-constexpr const char* ObjectProperty = "OrbelinWindow";
+constexpr const char* ObjectProperty = "WinuiObject";
 
 void Attach(HWND hwnd, Window* window) { SetPropA(hwnd, ObjectProperty, window); }
 void Detach(HWND hwnd) { RemovePropA(hwnd, ObjectProperty); }
@@ -91,8 +91,6 @@ void Window::Move(int left, int top)
     SetWindowPos(hwnd_, nullptr, Scaled(left), Scaled(top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
-
-void Window::Resize(int width, int height) { ResizePixels(Scaled(width), Scaled(height)); }
 
 void Window::ResizePixels(int width, int height)
 {

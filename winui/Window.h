@@ -64,7 +64,6 @@ public:
     int Top() const;
     void Move(int left, int top);
     void SetLeft(int left) { Move(left, Top()); }
-    void Resize(int width, int height);
 
     // The keyboard order of this window's children, first to last; children not named
     // keep their creation order after the named ones. A child that has children of its own

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-
-#include "IoError.h"
+#include "MemoryFileSystem.h"
 #include "ReadBack.h"
 #include "Reading.h"
-#include "Stamp.h"
-#include "TempFolder.h"
 #include "WorkedExample.h"
 
 using namespace orbelin;
@@ -41,11 +36,10 @@ TEST(WriteDataFile, WritesTheWorkedExampleByteForByte)
     ProjectData project = WorkedExampleProject();
     EXPECT_EQ(DataFileText(project), WorkedExampleFile);
 
-    TempFolder folder;
-    const std::string path = folder.Path("example.obq");
-    WriteBytes(path, "an older and longer file that must be replaced completely");
-    WriteDataFile(path, project);
-    EXPECT_EQ(ReadBytes(path), WorkedExampleFile);
+    MemoryFileSystem files;
+    files.files["C:\\example.obq"] = "an older and longer file that must be replaced completely";
+    WriteDataFile(files, "C:\\example.obq", project);
+    EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"C:\\example.obq", WorkedExampleFile}}));
 
     // A NewDir equal to the tab name is not written.
     project.tabs[0].NewDir = "Game1";
@@ -112,13 +106,11 @@ TEST(WriteDataFile, ExportVariantRewritesPathValuesInWritingOrder)
         handed.push_back(kinds[static_cast<int>(kind)] + value);
         return Rewrite{false, value.empty() ? "" : "..\\" + value.substr(3)};
     };
-    TempFolder folder;
-    const std::string path = folder.Path("extract.dat");
-    WriteDataFile(path, project, rewriter);
+    const std::string text = DataFileText(project, rewriter);
 
     EXPECT_EQ(handed, (std::vector<std::string>{"archive C:\\a1.rar", "icon C:\\i1.ico", "archive C:\\a2.zip",
                                                  "command C:\\r1.exe", "command "}));
-    EXPECT_EQ(ReadBytes(path), Lines({S, "*C:\\tab", "..\\a1.rar", "RAR", "[C:\\new]", ">..\\i1.ico<", S, "*B",
+    EXPECT_EQ(text, Lines({S, "*C:\\tab", "..\\a1.rar", "RAR", "[C:\\new]", ">..\\i1.ico<", S, "*B",
                                       "..\\a2.zip", "ZIP", S, "@C:\\name", "..\\r1.exe", S, "@Two", "", S,
                                       "$C:\\dir", S}));
 }
@@ -144,70 +136,6 @@ TEST(WriteDataFile, ExportStopKeepsTheLinesWrittenBeforeTheValue)
         const ValueRewriter rewriter = [&](RewriteKind, const std::string& value) {
             return Rewrite{++handed == c.stopAt, value};
         };
-        TempFolder folder;
-        const std::string path = folder.Path("extract.dat");
-        WriteDataFile(path, project, rewriter);
-        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(DataFileText(project, rewriter), c.bytes);
     }
 }
-
-TEST(WriteDataFile, FailuresThrowIoErrorWithTheSystemCode)
-{
-    TempFolder folder;
-    const std::string missingFolderPath = folder.Path("missing/x.obq");
-    try {
-        WriteDataFile(missingFolderPath, WorkedExampleProject());
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-#ifdef _WIN32
-        EXPECT_EQ(e.code(), ErrorPathNotFound);
-#else
-        EXPECT_EQ(e.code(), ErrorFileNotFound);
-#endif
-        EXPECT_EQ(e.path(), missingFolderPath);
-        EXPECT_NE(std::string(e.what()).find(missingFolderPath), std::string::npos);
-    }
-
-}
-
-// Windows refuses to open a folder as access denied and POSIX opens one for reading: each
-// file operation tells the user what stands there instead.
-TEST(FileOperations, AFolderWhereAFileIsExpectedIsToldAsOne)
-{
-    struct FolderCase {
-        const char* name;
-        std::function<void(const std::string&)> operation;
-    };
-    const FolderCase cases[] = {
-        {"write", [](const std::string& path) { WriteDataFile(path, WorkedExampleProject()); }},
-        {"read", [](const std::string& path) { ReadProjectFile(path); }},
-        {"checksum", [](const std::string& path) { CalcDataFileChecksum(path); }},
-        {"stamp", [](const std::string& path) { StampExtractor(path, 1); }},
-    };
-    TempFolder folder;
-    const std::string folderPath = folder.Path("sub");
-    std::filesystem::create_directory(folderPath);
-    for (const FolderCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.operation(folderPath);
-            ADD_FAILURE() << "no error";
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.code(), ErrorIsAFolder);
-            EXPECT_NE(std::string(e.what()).find(folderPath + ": "), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("(Is a folder)"), std::string::npos) << e.what();
-        }
-    }
-}
-
-#ifndef _WIN32
-TEST(WriteDataFile, FullDiskIsReportedWhenTheFileIsClosed)
-{
-    try {
-        WriteDataFile("/dev/full", WorkedExampleProject());
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), ErrorDiskFull);
-    }
-}
-#endif

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Export.h"
+#include "CdLayout.h"
 
 using namespace orbelin;
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LaunchRules.h"
-#include "TempFolder.h"
 
 using namespace orbelin;
 
@@ -98,14 +97,4 @@ TEST(EditorLaunch, BaseDirIsTheProgramsFolder)
         SCOPED_TRACE(c.programPath);
         EXPECT_EQ(EditorBaseDir(c.programPath, c.currentDir), c.baseDir);
     }
-}
-
-TEST(CanOpenFile, TellsWhetherAFileOpensForReading)
-{
-    TempFolder folder;
-    const std::string readOnly = folder.Path("read-only.ico");
-    WriteBytes(readOnly, "icon");
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-    EXPECT_TRUE(CanOpenFile(readOnly));
-    EXPECT_FALSE(CanOpenFile(folder.Path("missing.ico")));
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "IoError.h"
+#include "MemoryFileSystem.h"
 #include "Stamp.h"
 #include "TempFolder.h"
 
@@ -19,7 +23,7 @@ std::string PatternBytes(std::size_t size)
 
 std::string StampBytesOf(const std::string& fileBytes) { return fileBytes.substr(ChecksumOffset, 4); }
 
-int ErrorCodeOf(void (*operation)(const std::string&), const std::string& path)
+int ErrorCodeOf(const std::function<void(const std::string&)>& operation, const std::string& path)
 {
     try {
         operation(path);
@@ -70,18 +74,24 @@ TEST(Checksum, OfAFileCoversEveryByteWhateverItsSize)
         {std::string(200000, '\x01') + '\0', 400001},
     };
     TempFolder folder;
+    MemoryFileSystem files;
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.bytes.size());
         const std::string path = folder.Path("data.dat");
         WriteBytes(path, c.bytes);
-        EXPECT_EQ(CalcDataFileChecksum(path), c.checksum);
+        std::FILE* stream = std::fopen(path.c_str(), "rb"); // read chunk by chunk
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ChecksumOfStream(stream), c.checksum);
+        std::fclose(stream);
+        files.files["C:\\data.dat"] = c.bytes;
+        EXPECT_EQ(CalcDataFileChecksum(files, "C:\\data.dat"), c.checksum);
     }
 }
 
 TEST(Checksum, MissingFileThrowsIoError)
 {
-    TempFolder folder;
-    EXPECT_EQ(ErrorCodeOf([](const std::string& p) { CalcDataFileChecksum(p); }, folder.Path("missing.dat")),
+    MemoryFileSystem files;
+    EXPECT_EQ(ErrorCodeOf([&](const std::string& p) { CalcDataFileChecksum(files, p); }, "C:\\missing.dat"),
               ErrorFileNotFound);
 }
 
@@ -97,46 +107,47 @@ TEST(Stamp, WritesFourBytesLittleEndianAndNothingElse)
         {0, std::string(4, '\0')},
         {0xA1B2C3D4, "\xD4\xC3\xB2\xA1"},
     };
-    TempFolder folder;
-    const std::string path = folder.Path("extract.lol");
+    MemoryFileSystem files;
+    const std::string path = "C:\\extract.lol";
     const std::string original = PatternBytes(1000);
-    WriteBytes(path, original);
+    files.files[path] = original;
     // Stamping one copy again and again: each stamp replaces the one before.
     for (const StampCase& c : cases) {
         SCOPED_TRACE(c.value);
-        StampExtractor(path, c.value);
-        const std::string stamped = ReadBytes(path);
+        StampExtractor(files, path, c.value);
+        const std::string stamped = files.files.at(path);
         EXPECT_EQ(StampBytesOf(stamped), c.stampBytes);
         std::string expected = original;
         expected.replace(ChecksumOffset, 4, c.stampBytes);
         EXPECT_EQ(stamped, expected);
-        EXPECT_EQ(ReadStampFromFile(path), c.value);
+        EXPECT_EQ(ReadStampFromFile(files, path), c.value);
     }
 }
 
 TEST(Stamp, FileJustLongEnoughIsStamped)
 {
-    TempFolder folder;
-    const std::string path = folder.Path("extract.lol");
-    WriteBytes(path, PatternBytes(ChecksumOffset + 4));
-    StampExtractor(path, 297);
-    EXPECT_EQ(ReadBytes(path).size(), ChecksumOffset + 4u);
-    EXPECT_EQ(ReadStampFromFile(path), 297u);
+    MemoryFileSystem files;
+    const std::string path = "C:\\extract.lol";
+    files.files[path] = PatternBytes(ChecksumOffset + 4);
+    StampExtractor(files, path, 297);
+    EXPECT_EQ(files.files.at(path).size(), ChecksumOffset + 4u);
+    EXPECT_EQ(ReadStampFromFile(files, path), 297u);
 }
 
 TEST(Stamp, RefusesWhatItCannotStampWithoutTouchingIt)
 {
-    TempFolder folder;
-    const std::string shortPath = folder.Path("short.exe");
+    MemoryFileSystem files;
+    const std::string shortPath = "C:\\short.exe";
     const std::string shortBytes = PatternBytes(ChecksumOffset + 3);
-    WriteBytes(shortPath, shortBytes);
-    EXPECT_EQ(ErrorCodeOf([](const std::string& p) { StampExtractor(p, 297); }, shortPath), ErrorHandleEof);
-    EXPECT_EQ(ReadBytes(shortPath), shortBytes);
-    EXPECT_EQ(ErrorCodeOf([](const std::string& p) { ReadStampFromFile(p); }, shortPath), ErrorHandleEof);
+    files.files[shortPath] = shortBytes;
+    EXPECT_EQ(ErrorCodeOf([&](const std::string& p) { StampExtractor(files, p, 297); }, shortPath), ErrorHandleEof);
+    EXPECT_EQ(files.files.at(shortPath), shortBytes);
+    EXPECT_EQ(ErrorCodeOf([&](const std::string& p) { ReadStampFromFile(files, p); }, shortPath), ErrorHandleEof);
 
-    const std::string missingPath = folder.Path("missing.exe");
-    EXPECT_EQ(ErrorCodeOf([](const std::string& p) { StampExtractor(p, 297); }, missingPath), ErrorFileNotFound);
-    EXPECT_FALSE(std::filesystem::exists(missingPath));
+    const std::string missingPath = "C:\\missing.exe";
+    EXPECT_EQ(ErrorCodeOf([&](const std::string& p) { StampExtractor(files, p, 297); }, missingPath),
+              ErrorFileNotFound);
+    EXPECT_FALSE(files.Exists(missingPath));
 }
 
 TEST(Stamp, HeaderBytesAreReadLittleEndianAndUnsigned)
@@ -151,14 +162,14 @@ TEST(Stamp, HeaderBytesAreReadLittleEndianAndUnsigned)
 
 TEST(Stamp, ADataFileChangedAfterStampingNoLongerMatches)
 {
-    TempFolder folder;
-    const std::string data = folder.Path("temp.tmp");
-    const std::string exe = folder.Path("extract.lol");
-    WriteBytes(data, "----\r\n$\r\n----\r\n");
-    WriteBytes(exe, PatternBytes(4096));
-    StampExtractor(exe, CalcDataFileChecksum(data));
-    EXPECT_EQ(ReadStampFromFile(exe), CalcDataFileChecksum(data));
+    MemoryFileSystem files;
+    const std::string data = "C:\\temp.tmp";
+    const std::string exe = "C:\\extract.lol";
+    files.files[data] = "----\r\n$\r\n----\r\n";
+    files.files[exe] = PatternBytes(4096);
+    StampExtractor(files, exe, CalcDataFileChecksum(files, data));
+    EXPECT_EQ(ReadStampFromFile(files, exe), CalcDataFileChecksum(files, data));
 
-    WriteBytes(data, std::string("----\r\n$\r\n----\r\n\0", 16));
-    EXPECT_EQ(CalcDataFileChecksum(data), ReadStampFromFile(exe) + 1);
+    files.files[data] = std::string("----\r\n$\r\n----\r\n\0", 16);
+    EXPECT_EQ(CalcDataFileChecksum(files, data), ReadStampFromFile(files, exe) + 1);
 }

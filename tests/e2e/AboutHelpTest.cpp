@@ -69,7 +69,7 @@ TEST_F(AboutTest, ShowsEveryLineAndControlInItsPlace)
                               {"Label7", "Static", 24, 208, AnyWidth, 13, true, AnyText},
                               {"Label8", "Static", 8, 232, AnyWidth, 13, true, AnyText},
                               {"Button1", "Button", 72, 288, 75, 25, true, "OK"},
-                              {"Panel1", "OrbelinPanel", 216, 32, 265, 273, true, "Panel1"},
+                              {"Panel1", "WinuiPanel", 216, 32, 265, 273, true, "Panel1"},
                           });
 
     const HWND memo = ChildAt(about, "Edit", {8, 32});
@@ -79,9 +79,9 @@ TEST_F(AboutTest, ShowsEveryLineAndControlInItsPlace)
     EXPECT_TRUE(GetWindowLongA(memo, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(GetWindowLongA(memo, GWL_STYLE) & ES_MULTILINE);
 
-    const HWND panel = ChildAt(about, "OrbelinPanel", {216, 32});
+    const HWND panel = ChildAt(about, "WinuiPanel", {216, 32});
     ASSERT_TRUE(panel);
-    const HWND image = ChildAt(panel, "OrbelinPicture", {8, 8});
+    const HWND image = ChildAt(panel, "WinuiPicture", {8, 8});
     ASSERT_TRUE(image) << DescribeChildren(panel);
     EXPECT_TRUE(IsWindowVisible(image));
     EXPECT_EQ(WindowSize(image).cx, 250);
@@ -96,7 +96,7 @@ TEST_F(AboutTest, ShowsItsLogo)
     const MainWindow window = StartAndShow(Project);
     const HWND about = OpenAbout(window);
     ASSERT_TRUE(about) << "no About window";
-    const HWND image = ChildAt(ChildAt(about, "OrbelinPanel", {216, 32}), "OrbelinPicture", {8, 8});
+    const HWND image = ChildAt(ChildAt(about, "WinuiPanel", {216, 32}), "WinuiPicture", {8, 8});
     ASSERT_TRUE(image);
 
     // The logo is a true-colour picture with a colour gradient; a picture that failed to

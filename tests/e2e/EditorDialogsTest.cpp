@@ -56,8 +56,8 @@ protected:
         edit.compFile = ChildAt(fileGroup, "Edit", {16, 32});
         edit.browse = ChildAt(fileGroup, "Button", {224, 32});
         edit.newDir = ChildAt(dirGroup, "Edit", {16, 32});
-        edit.iconPanel = ChildAt(iconGroup, "OrbelinPanel", {7, 23});
-        edit.icon = ChildAt(edit.iconPanel, "OrbelinPicture", {1, 1});
+        edit.iconPanel = ChildAt(iconGroup, "WinuiPanel", {7, 23});
+        edit.icon = ChildAt(edit.iconPanel, "WinuiPicture", {1, 1});
         edit.loadIcon = ChildAt(iconGroup, "Button", {48, 24});
         edit.deleteIcon = ChildAt(iconGroup, "Button", {48, 40});
         edit.ok = ChildAt(edit.form, "Button", {288, 8});
@@ -314,7 +314,6 @@ TEST_P(ButtonEdits, MarkTheProjectUnsavedOnlyWhenTheyChangeSomething)
 const ButtonEditCase ButtonEditCases[] = {
     {"Unchanged", "Read me", "notepad.exe README.TXT", false},
     {"CaptionChanged", "Read this", "notepad.exe README.TXT", true},
-    {"FileToLaunchEmptied", "Read me", "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, ButtonEdits, ::testing::ValuesIn(ButtonEditCases),

@@ -106,8 +106,8 @@ TEST_F(SameBytesTest, TheEditorOrbelinExeAndTheNativeToolWriteTheSameLayout)
     KeepLayoutAs("orbelin-exe-cd");
 
     const std::string nativeProject = scratch.Join("native.obq");
-    orbelin::WriteDataFile(nativeProject,
-                           SameBytesProject(NativeSpelling(cdRoot), NativeSpelling(scratch.Join("files")), cdRoot));
+    scratch.WriteFile("native.obq", orbelin::DataFileText(SameBytesProject(
+                                        NativeSpelling(cdRoot), NativeSpelling(scratch.Join("files")), cdRoot)));
     EXPECT_EQ(RunNativeExport(nativeProject, cdRoot), "");
     ExpectSameLayout(editorLayout, "the native orbelin");
 }

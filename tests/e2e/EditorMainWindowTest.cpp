@@ -4,6 +4,7 @@
 #include "EditorTest.h"
 
 #include "DataFile.h"
+#include "WinFileSystem.h"
 
 namespace e2e {
 namespace {
@@ -308,12 +309,11 @@ orbelin::ProjectData Reordered(std::vector<int> tabs, std::vector<int> buttons)
     return project;
 }
 
+// The wiring of each button to its list; the rules of moves and deletes are the
+// document's, tested as a table in projectdata.
 const ListCase ListCases[] = {
     {"TabMovedDown", {{"tabs", 0, "down"}}, Reordered({1, 0, 2}, {0, 1, 2}), true},
     {"TabMovedUpTwice", {{"tabs", 2, "up"}, {"tabs", 1, "up"}}, Reordered({2, 0, 1}, {0, 1, 2}), true},
-    {"TabMovedDownAndUpAgain", {{"tabs", 1, "down"}, {"tabs", 2, "up"}}, Sample, true},
-    {"FirstTabUpMovesNothing", {{"tabs", 0, "up"}}, Sample, false},
-    {"LastTabDownMovesNothing", {{"tabs", 2, "down"}}, Sample, false},
     {"MoveWithoutSelectionMovesNothing", {{"tabs", -1, "down"}, {"buttons", -1, "up"}}, Sample, false},
     {"MiddleTabDeleted", {{"tabs", 1, "delete"}}, Reordered({0, 2}, {0, 1, 2}), true},
     {"DeleteWithoutSelectionDeletesNothing", {{"tabs", -1, "delete"}, {"buttons", -1, "delete"}}, Sample, false},
@@ -465,7 +465,8 @@ TEST_F(EditorMainWindow, ASaveOntoAFullDiskKeepsTheOldFileAndLeavesNothingBeside
     RemoveTree(folder);
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << "no small disk at " << SmallDiskFolder();
     const std::string project = folder + "\\project.obq";
-    orbelin::WriteDataFile(project, Sample);
+    winui::WinFileSystem files;
+    orbelin::WriteDataFile(files, project, Sample);
     // Fill the disk to its last byte.
     const std::string filler = folder + "\\filler";
     const HANDLE fill = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

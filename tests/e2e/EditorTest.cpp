@@ -56,7 +56,7 @@ void ExpectExtractorStampedFor(const std::string& program, const std::string& da
     std::uint32_t stamp = 0;
     for (std::size_t n = stampSize; n-- > 0;)
         stamp = stamp << 8 | static_cast<unsigned char>(copy[stampOffset + n]);
-    EXPECT_EQ(stamp, orbelin::CalcDataFileChecksum(dataFile)) << program << " is not stamped for " << dataFile;
+    EXPECT_EQ(stamp, orbelin::ChecksumOfBytes(ReadWholeFile(dataFile))) << program << " is not stamped for " << dataFile;
 }
 
 EditorTest::EditorTest()
@@ -79,7 +79,7 @@ std::string EditorTest::Files(const std::string& name) const { return scratch.Jo
 
 std::string EditorTest::PlaceProject(const std::string& name, const orbelin::ProjectData& project) const
 {
-    orbelin::WriteDataFile(Files(name), project);
+    scratch.WriteFile("files\\" + name, orbelin::DataFileText(project));
     return Files(name);
 }
 

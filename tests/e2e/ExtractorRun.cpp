@@ -5,6 +5,7 @@
 
 #include "DataFile.h"
 #include "Stamp.h"
+#include "WinFileSystem.h"
 
 namespace e2e {
 
@@ -62,13 +63,14 @@ std::string Describe(const WindowInfo& child)
 
 void WriteProject(const Scratch& scratch, const std::string& name, const orbelin::ProjectData& project)
 {
-    orbelin::WriteDataFile(scratch.Join(name), project);
+    scratch.WriteFile(name, orbelin::DataFileText(project));
 }
 
 void PlaceExtractor(const Scratch& scratch, const std::string& name, const std::string& dataFile)
 {
     PlaceUnstampedExtractor(scratch, name);
-    orbelin::StampExtractor(scratch.Join(name), orbelin::CalcDataFileChecksum(scratch.Join(dataFile)));
+    winui::WinFileSystem files;
+    orbelin::StampExtractor(files, scratch.Join(name), orbelin::CalcDataFileChecksum(files, scratch.Join(dataFile)));
 }
 
 void PlaceUnstampedExtractor(const Scratch& scratch, const std::string& name)
@@ -102,7 +104,7 @@ MainWindow MainWindowOf(HWND form)
     window.mainTab = OnlyChild(window.form, "SysTabControl32", "MainTab");
     window.about = OnlyChild(window.form, "Button", "About");
     window.notice = OnlyChild(window.form, "Static", "notice label");
-    window.icon = OnlyChild(window.mainTab, "OrbelinPicture", "Icon");
+    window.icon = OnlyChild(window.mainTab, "WinuiPicture", "Icon");
     window.installto = OnlyChild(window.mainTab, "Static", "Installto");
     window.drive = OnlyChild(window.mainTab, "ComboBox", "Drive");
     window.directory = OnlyChild(window.mainTab, "ListBox", "Directory");

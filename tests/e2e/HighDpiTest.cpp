@@ -150,7 +150,7 @@ TEST_F(HighDpi, MainWindowIsItsTableScaled)
     ASSERT_EQ(tabs.size(), 1u);
     const HWND mainTab = tabs.front().hwnd;
     ExpectScaledControls(mainTab, {
-                                      {"Icon", "OrbelinPicture", 16, 26, 32, 32, true, TextUnset},
+                                      {"Icon", "WinuiPicture", 16, 26, 32, 32, true, TextUnset},
                                       {"Installto", "Static", 16 + IconShift, 32, AnyWidth, AnyHeight, true,
                                        "Install A to:"},
                                       {"Drive", "ComboBox", 16, 64, 369, 19, true, TextUnset},
@@ -165,7 +165,7 @@ TEST_F(HighDpi, MainWindowIsItsTableScaled)
     ExpectSizedToText(ScaledChildAt(mainTab, "Static", 16 + IconShift, 32), "Arial", 21);
 
     // The tab icon, a 32 x 32 bitmap of one colour, fills its scaled box.
-    const HWND icon = ScaledChildAt(mainTab, "OrbelinPicture", 16, 26);
+    const HWND icon = ScaledChildAt(mainTab, "WinuiPicture", 16, 26);
     ASSERT_TRUE(icon);
     RECT box;
     GetWindowRect(icon, &box);
@@ -204,17 +204,17 @@ TEST_F(HighDpi, AboutWindowIsItsTableScaled)
                                     {"Label7", "Static", 24, 208, AnyWidth, AnyHeight, true, TextUnset},
                                     {"Label8", "Static", 8, 232, AnyWidth, AnyHeight, true, TextUnset},
                                     {"Button1", "Button", 72, 288, 75, 25, true, "OK"},
-                                    {"Panel1", "OrbelinPanel", 216, 32, 265, 273, true, "Panel1"},
+                                    {"Panel1", "WinuiPanel", 216, 32, 265, 273, true, "Panel1"},
                                 });
     for (const auto& label : ChildrenOfClass(about, "Static"))
         ExpectSizedToText(label.hwnd, "MS Sans Serif", 11);
-    const HWND panel = ScaledChildAt(about, "OrbelinPanel", 216, 32);
+    const HWND panel = ScaledChildAt(about, "WinuiPanel", 216, 32);
     ASSERT_TRUE(panel);
-    ExpectScaledControls(panel, {{"Image1", "OrbelinPicture", 8, 8, 250, 252, true, TextUnset}});
+    ExpectScaledControls(panel, {{"Image1", "WinuiPicture", 8, 8, 250, 252, true, TextUnset}});
 
     // The logo's gradient reaches the right and bottom edges of its scaled box: drawn at
     // its own size it would leave the panel's face there.
-    const HWND image = ScaledChildAt(panel, "OrbelinPicture", 8, 8);
+    const HWND image = ScaledChildAt(panel, "WinuiPicture", 8, 8);
     ASSERT_TRUE(image);
     RECT panelRect;
     GetWindowRect(panel, &panelRect);

@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, ShowsTheTabsLabelButtonsAndFolderOfTheDataFile)
                                     {"notice label", "Static", 8, 256, AnyWidth, 13, true, AnyText},
                                 });
     ExpectControls(window.mainTab, {
-                                       {"Icon", "OrbelinPicture", 16, 26, 32, 32, false, TextUnset},
+                                       {"Icon", "WinuiPicture", 16, 26, 32, 32, false, TextUnset},
                                        {"Drive", "ComboBox", 16, 64, 369, AnyHeight, true, AnyText},
                                        {"Directory", "ListBox", 16, 88, 369, 129, true, AnyText},
                                        {"Install", "Button", 392, 160, 75, 25, true, "Install"},

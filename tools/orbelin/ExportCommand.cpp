@@ -1,7 +1,7 @@
 #include "ExportCommand.h"
 
+#include "CdLayout.h"
 #include "DataFile.h"
-#include "Export.h"
 #include "Output.h"
 #include "PlatformFiles.h"
 #include "ToolErrors.h"
@@ -20,9 +20,9 @@ void PrintEach(const std::vector<std::string>& lines, const std::string& prefix,
 
 int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
 {
-    const ProjectData project = ReadProjectFile(request.projectFile);
-    const std::string cdRoot = FullPath(request.cdRoot);
     PlatformFiles files;
+    const ProjectData project = ReadProjectFile(files, request.projectFile);
+    const std::string cdRoot = FullPath(request.cdRoot);
     if (!files.IsFolder(cdRoot))
         throw InputError(cdRoot + " is no folder: the CD root must exist");
     const std::string baseDir = request.fromFolder.empty() ? ProgramFolder() : FullPath(request.fromFolder);

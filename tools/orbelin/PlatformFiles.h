@@ -1,16 +1,23 @@
 #pragma once
-// The file operations of an export on the platform it runs on: winui's thin Win32 calls in
-// the editor and orbelin.exe, POSIX calls natively that read paths as Windows does.
+// The core's file operations on the platform the tool runs on: winui's Win32 calls in
+// orbelin.exe, POSIX calls natively that read paths as Windows does.
 #include <string>
 
-#include "Export.h"
+#include "FileSystem.h"
 
-class PlatformFiles final : public orbelin::ExportFiles {
+#ifdef _WIN32
+#include "WinFileSystem.h"
+using PlatformFiles = winui::WinFileSystem;
+#else
+class PlatformFiles final : public orbelin::FileSystem {
 public:
     std::string Join(const std::string& folder, const std::string& name) const override;
     bool Exists(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
     bool SameFile(const std::string& a, const std::string& b) override;
+    std::string Read(const std::string& path) override;
+    bool WriteNew(const std::string& path, const std::string& bytes) override;
+    void Overwrite(const std::string& path, long offset, const std::string& bytes) override;
     void MakeCurrent(const std::string& folder) override;
     int CreateFolder(const std::string& path) override;
     int RemoveFolder(const std::string& path) override;
@@ -20,6 +27,7 @@ public:
     int Replace(const std::string& from, const std::string& to) override;
     std::size_t LongestPath() const override;
 };
+#endif
 
 // The folder of the running program, where the tool looks for extract.exe by default.
 std::string ProgramFolder();

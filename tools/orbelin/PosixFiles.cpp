@@ -12,7 +12,7 @@
 
 #include "IoError.h"
 #include "PlatformFiles.h"
-#include "WriteReplacing.h"
+#include "WinPath.h"
 
 using namespace orbelin;
 
@@ -31,12 +31,6 @@ bool IsThere(const std::string& path)
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 // The entry of folder that differs from name only in ASCII letter case (the first in byte
 // order when several do), or name itself when there is none.
 std::string EntryIgnoringCase(const std::string& folder, const std::string& name)
@@ -47,7 +41,7 @@ std::string EntryIgnoringCase(const std::string& folder, const std::string& name
     std::string found;
     while (const dirent* entry = readdir(dir)) {
         const std::string candidate = entry->d_name;
-        if (SameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
+        if (SameIgnoringAsciiCase(candidate, name) && (found.empty() || candidate < found))
             found = candidate;
     }
     closedir(dir);
@@ -76,6 +70,17 @@ std::string OnDisk(const std::string& path)
 
 int Code(bool succeeded) { return succeeded ? 0 : LastFileErrorCode(); }
 
+bool WriteBytes(int out, const char* bytes, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t written = write(out, bytes + done, size - done);
+        if (written < 0 && errno != EINTR)
+            return false;
+        done += static_cast<std::size_t>(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
 bool CopyBytes(int in, int out)
 {
     char buffer[64 * 1024];
@@ -88,17 +93,36 @@ bool CopyBytes(int in, int out)
                 continue;
             return false;
         }
-        for (ssize_t done = 0; done < count;) {
-            const ssize_t written = write(out, buffer + done, static_cast<std::size_t>(count - done));
-            if (written < 0 && errno != EINTR)
-                return false;
-            done += std::max<ssize_t>(written, 0);
-        }
+        if (!WriteBytes(out, buffer, static_cast<std::size_t>(count)))
+            return false;
     }
 }
 
+// A new file (O_EXCL) with the bytes; false when something has the name already.
+bool CreateWith(const std::string& path, const std::string& bytes)
+{
+    const std::string target = OnDisk(path);
+    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw IoError(LastFileErrorCode(), path, "cannot create");
+    }
+    bool written = WriteBytes(out, bytes.data(), bytes.size()) && fsync(out) == 0;
+    int code = written ? 0 : LastFileErrorCode();
+    if (close(out) != 0 && written) {
+        written = false;
+        code = LastFileErrorCode();
+    }
+    if (!written) {
+        unlink(target.c_str()); // never a half-written file
+        throw IoError(code, path, "cannot write");
+    }
+    return true;
+}
+
 // The bytes of in into a new file beside target, which then takes target's place.
-int CopyBeside(ExportFiles& files, int in, mode_t mode, const std::string& target)
+int CopyBeside(FileSystem& files, int in, mode_t mode, const std::string& target)
 {
     std::string newFile;
     try {
@@ -172,6 +196,73 @@ int PlatformFiles::Copy(const std::string& from, const std::string& to, bool fai
     return code;
 }
 
+bool PlatformFiles::IsFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(OnDisk(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string PlatformFiles::Read(const std::string& path)
+{
+    const int in = open(OnDisk(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw IoError(LastFileErrorCode(), path, "cannot open for reading");
+    struct stat info;
+    if (fstat(in, &info) == 0 && S_ISDIR(info.st_mode)) { // POSIX opens a folder for reading
+        close(in);
+        throw IoError(ErrorIsAFolder, path, "cannot open for reading");
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = read(in, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int code = count < 0 ? LastFileErrorCode() : 0;
+            close(in);
+            if (code)
+                throw IoError(code, path, "cannot read");
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+bool PlatformFiles::WriteNew(const std::string& path, const std::string& bytes) { return CreateWith(path, bytes); }
+
+void PlatformFiles::Overwrite(const std::string& path, long offset, const std::string& bytes)
+{
+    const int file = open(OnDisk(path).c_str(), O_WRONLY | O_CLOEXEC); // never creates, never truncates
+    if (file < 0)
+        throw IoError(LastFileErrorCode(), path, "cannot open for writing");
+    struct stat info;
+    const bool sized = fstat(file, &info) == 0;
+    int code = sized ? 0 : LastFileErrorCode();
+    if (sized && info.st_size < offset + static_cast<off_t>(bytes.size())) {
+        close(file);
+        throw IoError(ErrorHandleEof, path,
+                      "too short to hold " + std::to_string(bytes.size()) + " bytes at offset " +
+                          std::to_string(offset));
+    }
+    if (sized && (lseek(file, offset, SEEK_SET) < 0 || !WriteBytes(file, bytes.data(), bytes.size())))
+        code = LastFileErrorCode();
+    if (close(file) != 0 && code == 0)
+        code = LastFileErrorCode();
+    if (code)
+        throw IoError(code, path, "cannot write");
+}
+
+int PlatformFiles::Replace(const std::string& from, const std::string& to)
+{
+    // A device or a pipe is written to, never replaced by a file (/dev/null would be lost).
+    const std::string target = OnDisk(to);
+    struct stat there;
+    if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+        return S_ISDIR(there.st_mode) ? ErrorIsAFolder : ErrorAccessDenied;
+    return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
+}
+
 int PlatformFiles::Rename(const std::string& from, const std::string& to)
 {
     const std::string target = OnDisk(to);
@@ -180,18 +271,7 @@ int PlatformFiles::Rename(const std::string& from, const std::string& to)
     return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
 }
 
-int PlatformFiles::Replace(const std::string& from, const std::string& to)
-{
-    return Code(rename(OnDisk(from).c_str(), OnDisk(to).c_str()) == 0);
-}
-
 std::size_t PlatformFiles::LongestPath() const { return PATH_MAX - 1; }
-
-bool PlatformFiles::IsFolder(const std::string& path)
-{
-    struct stat info;
-    return stat(OnDisk(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 bool PlatformFiles::SameFile(const std::string& a, const std::string& b)
 {

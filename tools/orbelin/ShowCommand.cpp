@@ -3,15 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ByteText.h"
-#include "CFile.h"
+#include "PlatformFiles.h"
 
 using namespace orbelin;
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const std::string SeparatorLine(28, '-');
 
 struct SkippedLine {
     long number;
@@ -109,14 +107,10 @@ private:
 
 std::string ShowDataFile(const std::string& path, ReaderVariant variant, bool asJson)
 {
-    CFile file(path, "rb");
-    file.OpenOrThrow("cannot open for reading");
+    PlatformFiles files;
+    const std::string bytes = files.Read(path);
     ShowReceiver receiver;
-    try {
-        ReadDataFile(file.get(), variant, receiver);
-    } catch (const IoError& e) {
-        throw IoError(e.code(), path, "cannot read");
-    }
+    ReadDataFile(TextReader(bytes), variant, receiver);
     if (asJson)
         return receiver.JsonDocument().dump(-1, ' ', true) + "\n";
     return path + " as the " + (variant == ReaderVariant::Extractor ? "extractor" : "editor") + " reads it:\n" +

@@ -15,7 +15,6 @@
 #include "ShowCommand.h"
 #include "Stamp.h"
 #include "ToolErrors.h"
-#include "WriteReplacing.h"
 
 using namespace orbelin;
 
@@ -186,12 +185,14 @@ int Show(const Args& args)
 int Checksum(const Args& args)
 {
     ExpectOperands(args, 1, "checksum");
-    Print(stdout, std::to_string(CalcDataFileChecksum(args[0])) + "\n");
+    PlatformFiles files;
+    Print(stdout, std::to_string(CalcDataFileChecksum(files, args[0])) + "\n");
     return 0;
 }
 
 int Stamp(const Args& args)
 {
+    PlatformFiles files;
     bool force = false;
     bool show = false;
     Args operands;
@@ -209,12 +210,12 @@ int Stamp(const Args& args)
         if (force)
             throw UsageError("stamp --show writes nothing: --force has no use with it");
         ExpectOperands(operands, 1, "stamp --show");
-        Print(stdout, std::to_string(ReadStampFromFile(operands[0])) + "\n");
+        Print(stdout, std::to_string(ReadStampFromFile(files, operands[0])) + "\n");
         return 0;
     }
     ExpectOperands(operands, 2, "stamp");
-    CheckStampTarget(operands[0], !force);
-    StampExtractor(operands[0], CalcDataFileChecksum(operands[1]));
+    CheckStampTarget(files, operands[0], !force);
+    StampExtractor(files, operands[0], CalcDataFileChecksum(files, operands[1]));
     return 0;
 }
 
@@ -234,7 +235,7 @@ int Write(const Args& args)
         return 0;
     }
     PlatformFiles files;
-    WriteReplacing(files, args[0], [&project](const std::string& newFile) { WriteDataFile(newFile, project); });
+    WriteDataFile(files, args[0], project);
     return 0;
 }
 

@@ -135,12 +135,6 @@ std::string DisplayName(const std::string& name)
     return shown;
 }
 
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archiveName, const std::string& target)
 {
     const std::string files = outcome.filesWritten == 1 ? "1 file" : std::to_string(outcome.filesWritten) + " files";

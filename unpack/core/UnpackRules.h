@@ -61,9 +61,6 @@ std::uint64_t WindowsFileTime(std::int64_t seconds, long nanoseconds);
 // breaks) as "?", and a very long name cut to its first 200 bytes and "...".
 std::string DisplayName(const std::string& name);
 
-// The last part of a path, after its last "\" or "/".
-std::string FileNameOf(const std::string& path);
-
 // How an unpacking ended, and the words for it.
 struct RefusedEntry {
     std::string name;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Export.h"
+#include "CdLayout.h"
 #include "PlatformFiles.h"
 #include "TempFolder.h"
 

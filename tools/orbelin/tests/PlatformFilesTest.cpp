@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "IoError.h"
 #include "PlatformFiles.h"
 #include "TempFolder.h"
-#include "WriteReplacing.h"
 
 namespace {
 
@@ -106,6 +110,116 @@ TEST_F(PlatformFilesTest, FindsNamesWhateverTheirLetterCaseAndBackslashes)
     EXPECT_FALSE(files_.Exists(asExported));
 }
 
+TEST_F(PlatformFilesTest, WritesBesideAndReplacesLeavingOtherFilesAlone)
+{
+    struct ReplaceCase {
+        const char* what;
+        bool fileThere;
+        bool theirNewFile;   // a ~new.tmp beside that is not ours
+        bool theirNewFolder; // a folder ~new2.tmp
+    };
+    const ReplaceCase cases[] = {
+        {"a new file", false, false, false},
+        {"over a file", true, false, false},
+        {"beside a ~new.tmp that is not ours", true, true, false},
+        {"beside a ~new.tmp file and a ~new2.tmp folder", true, true, true},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.Path("p.obq");
+        if (c.fileThere)
+            WriteBytes(path, "old");
+        if (c.theirNewFile)
+            WriteBytes(orbelin::NameBeside(path, 1), "theirs");
+        if (c.theirNewFolder)
+            files_.CreateFolder(orbelin::NameBeside(path, 2));
+        orbelin::WriteReplacing(files_, path, "new bytes");
+        EXPECT_EQ(files_.Read(path), "new bytes");
+        EXPECT_EQ(files_.Exists(orbelin::NameBeside(path, 1)), c.theirNewFile);
+        if (c.theirNewFile) {
+            EXPECT_EQ(ReadBytes(orbelin::NameBeside(path, 1)), "theirs");
+        }
+        EXPECT_EQ(files_.IsFolder(orbelin::NameBeside(path, 2)), c.theirNewFolder);
+        EXPECT_FALSE(files_.Exists(orbelin::NameBeside(path, 2)));
+        EXPECT_FALSE(files_.Exists(orbelin::NameBeside(path, 3)));
+    }
+}
+
+TEST_F(PlatformFilesTest, WriteNewNeverReplacesAndOverwriteNeverGrows)
+{
+    EXPECT_TRUE(files_.WriteNew(At("a"), "first"));
+    EXPECT_FALSE(files_.WriteNew(At("a"), "second"));
+    EXPECT_EQ(files_.Read(At("a")), "first");
+
+    files_.Overwrite(At("a"), 1, "IRS");
+    EXPECT_EQ(files_.Read(At("a")), "fIRSt");
+    try {
+        files_.Overwrite(At("a"), 3, "xyz");
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.code(), orbelin::ErrorHandleEof);
+    }
+    EXPECT_EQ(files_.Read(At("a")), "fIRSt");
+    EXPECT_THROW(files_.Overwrite(At("missing"), 0, "x"), orbelin::IoError);
+    EXPECT_FALSE(files_.Exists(At("missing")));
+    try {
+        files_.Read(At("missing"));
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+        EXPECT_EQ(e.code(), orbelin::ErrorFileNotFound);
+    }
+}
+
+TEST_F(PlatformFilesTest, AFailedWriteNamesTheFileWithTheSystemCodeAndLeavesNothing)
+{
+    const std::string missingFolderPath = files_.Join(At("missing"), "x.obq");
+    try {
+        orbelin::WriteReplacing(files_, missingFolderPath, "bytes");
+        ADD_FAILURE() << "no error";
+    } catch (const orbelin::IoError& e) {
+#ifdef _WIN32
+        EXPECT_EQ(e.code(), orbelin::ErrorPathNotFound);
+#else
+        EXPECT_EQ(e.code(), orbelin::ErrorFileNotFound);
+#endif
+        EXPECT_EQ(e.path(), missingFolderPath);
+        EXPECT_NE(std::string(e.what()).find(missingFolderPath), std::string::npos);
+    }
+
+}
+
+// Windows refuses to open a folder as access denied and POSIX opens one for reading: each
+// file operation tells the user what stands there instead, and writes nothing.
+TEST_F(PlatformFilesTest, AFolderWhereAFileIsExpectedIsToldAsOne)
+{
+    struct FolderCase {
+        const char* name;
+        std::function<void(orbelin::FileSystem&, const std::string&)> operation;
+    };
+    const FolderCase cases[] = {
+        {"write",
+         [](orbelin::FileSystem& files, const std::string& path) { orbelin::WriteReplacing(files, path, "x"); }},
+        {"read", [](orbelin::FileSystem& files, const std::string& path) { files.Read(path); }},
+        {"stamp", [](orbelin::FileSystem& files, const std::string& path) { files.Overwrite(path, 0, "x"); }},
+    };
+    const std::string folderPath = At("sub");
+    files_.CreateFolder(folderPath);
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.operation(files_, folderPath);
+            ADD_FAILURE() << "no error";
+        } catch (const orbelin::IoError& e) {
+            EXPECT_EQ(e.code(), orbelin::ErrorIsAFolder);
+            EXPECT_NE(std::string(e.what()).find(folderPath + ": "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("(Is a folder)"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(files_.IsFolder(folderPath));
+        EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
+    }
+}
+
 TEST_F(PlatformFilesTest, SameFileGoesByTheFileNotByHowItsPathIsSpelt)
 {
     struct SameCase {
@@ -144,31 +258,29 @@ TEST_F(PlatformFilesTest, ACopyOntoItselfChangesNothingAndSucceeds)
     EXPECT_EQ(Entries(), std::vector<std::string>{"icon.ico"});
 }
 
-TEST_F(PlatformFilesTest, WriteReplacingPutsOnlyACompleteFileInPlace)
+// A write that meets a full disk leaves the file it would have replaced as it was, and
+// nothing beside it; the error names the user's file.
+TEST_F(PlatformFilesTest, AWriteOntoAFullDiskKeepsTheFileAndLeavesNothingBeside)
 {
-    WriteBytes(At("project.obq"), "old");
+    const char* disk = std::getenv("ORBELIN_SMALL_DISK");
+    if (!disk || !*disk)
+        GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
+    const std::string folder = files_.Join(disk, "write");
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(files_.CreateFolder(folder), 0) << "no small disk at " << disk;
+    const std::string project = files_.Join(folder, "project.obq");
+    WriteBytes(project, "old");
+    FillDisk(files_.Join(folder, "filler"));
     try {
-        orbelin::WriteReplacing(files_, At("project.obq"), [](const std::string& newFile) {
-            WriteBytes(newFile, "half");
-            throw orbelin::IoError(orbelin::ErrorDiskFull, newFile, "cannot write");
-        });
+        orbelin::WriteReplacing(files_, project, std::string(64 * 1024, 'n'));
         ADD_FAILURE() << "no error";
     } catch (const orbelin::IoError& e) {
-        EXPECT_EQ(e.path(), At("project.obq")) << "the error names the user's file";
+        EXPECT_EQ(e.path(), project) << "the error names the user's file";
         EXPECT_EQ(e.code(), orbelin::ErrorDiskFull);
     }
-    EXPECT_EQ(ReadBytes(At("project.obq")), "old");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"project.obq"});
-
-    orbelin::WriteReplacing(files_, At("project.obq"), [](const std::string& newFile) { WriteBytes(newFile, "new"); });
-    EXPECT_EQ(ReadBytes(At("project.obq")), "new");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"project.obq"});
-
-    files_.CreateFolder(At("folder.obq"));
-    bool written = false;
-    EXPECT_THROW(orbelin::WriteReplacing(files_, At("folder.obq"), [&](const std::string&) { written = true; }),
-                 orbelin::IoError);
-    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(project), "old");
+    EXPECT_EQ(EntriesOf(folder), (std::vector<std::string>{"filler", "project.obq"}));
+    std::filesystem::remove_all(folder);
 }
 
 // A copy that meets a full disk leaves the file it would have replaced whole, and nothing
@@ -192,3 +304,16 @@ TEST_F(PlatformFilesTest, ACopyOntoAFullDiskKeepsTheTargetAndLeavesNothingBeside
     EXPECT_EQ(EntriesOf(folder), (std::vector<std::string>{"filler", "unrar32.exe"}));
     std::filesystem::remove_all(folder);
 }
+
+#ifndef _WIN32
+// Put in place by a rename, the new file would take the name of a device or a pipe and the
+// node itself would be gone.
+TEST_F(PlatformFilesTest, AWriteBesideNeverReplacesAPipe)
+{
+    const std::string pipe = At("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THROW(orbelin::WriteReplacing(files_, pipe, "bytes"), orbelin::IoError);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
+}
+#endif

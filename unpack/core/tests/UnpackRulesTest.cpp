@@ -126,13 +126,6 @@ TEST(WindowsFileTime, FromUnixTime)
     EXPECT_EQ(WindowsFileTime(-11644473601, 0), 0u);
 }
 
-TEST(FileNameOf, LastPartOfEitherSeparator)
-{
-    EXPECT_EQ(FileNameOf("..\\DATA\\GAME.RAR"), "GAME.RAR");
-    EXPECT_EQ(FileNameOf("D:/cd/TOOLS.ZIP"), "TOOLS.ZIP");
-    EXPECT_EQ(FileNameOf("GAME.ACE"), "GAME.ACE");
-}
-
 TEST(DisplayName, NoLineBreaksAndNoEndlessNames)
 {
     EXPECT_EQ(DisplayName("docs/a.txt"), "docs/a.txt");

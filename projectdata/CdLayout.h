@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataFile.h"
+#include "FileSystem.h"
 #include "ProjectData.h"
 
 namespace orbelin {
@@ -28,33 +29,6 @@ struct ExportValue {
 };
 ExportValue RewriteExportValue(RewriteKind kind, const std::string& value, const std::string& cdRootKey);
 
-// The file operations of an export; one implementation per front end (the editor's over
-// Win32, the tool's over POSIX or Win32). Codes: 0 success, else a Windows error code.
-class ExportFiles {
-public:
-    virtual ~ExportFiles() = default;
-    // Where names are looked up ignoring case: the name as the folder holds it at the call.
-    virtual std::string Join(const std::string& folder, const std::string& name) const = 0;
-    virtual bool Exists(const std::string& path) = 0; // a file, not a folder
-    virtual bool IsFolder(const std::string& path) = 0;
-    // True when both paths name one existing file, however each is spelt: compared by the
-    // file's identity (volume and file index, device and inode), never by the paths' text.
-    virtual bool SameFile(const std::string& a, const std::string& b) = 0;
-    virtual void MakeCurrent(const std::string& folder) = 0; // throws IoError
-    virtual int CreateFolder(const std::string& path) = 0;
-    virtual int RemoveFolder(const std::string& path) = 0;
-    virtual int Delete(const std::string& path) = 0;
-    // Copies into a new file beside `to` that then takes its place, so `to` is never cut
-    // short: a failed copy (a full disk) leaves it as it was and nothing beside it. A copy
-    // of a file onto itself changes nothing and succeeds.
-    virtual int Copy(const std::string& from, const std::string& to, bool failIfExists) = 0;
-    virtual int Rename(const std::string& from, const std::string& to) = 0; // fails when `to` exists
-    // Puts `from` in the place of `to`, replacing a file there; whole or not at all.
-    virtual int Replace(const std::string& from, const std::string& to) = 0;
-    // The most characters a path may have in these calls.
-    virtual std::size_t LongestPath() const = 0;
-};
-
 enum class ExportOutcome { Done, ExtractorMissing, Cancelled, FilesMissing };
 struct ExportResult {
     ExportOutcome outcome = ExportOutcome::Done;
@@ -72,7 +46,7 @@ using KeepOutsideLink = std::function<bool(const std::string& value)>;
 // shows the messages and hides its window. Input/output errors of the checked steps (the
 // current folder, extract.dat, the stamp, autorun.inf) throw IoError and leave what was written.
 ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
-                            const std::string& baseDir, ExportFiles& files, const KeepOutsideLink& keep);
+                            const std::string& baseDir, FileSystem& files, const KeepOutsideLink& keep);
 
 // The text that tells the user which files an export could not copy (FilesMissing).
 std::string MissingFilesMessage(const std::vector<std::string>& missing);

@@ -1,0 +1,60 @@
+#pragma once
+// The file operations of the portable core, one implementation per platform: Win32 calls
+// (winui), POSIX calls that read paths as Windows does (the native tool), and a set of
+// files in memory (tests). Codes: 0 success, else a Windows system error code.
+#include <cstddef>
+#include <string>
+
+namespace orbelin {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Where names are looked up ignoring case: the name as the folder holds it at the call.
+    virtual std::string Join(const std::string& folder, const std::string& name) const = 0;
+    virtual bool Exists(const std::string& path) = 0; // a file, not a folder
+    virtual bool IsFolder(const std::string& path) = 0;
+    // True when both paths name one existing file, however each is spelt: compared by the
+    // file's identity (volume and file index, device and inode), never by the paths' text.
+    virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+    // The whole file. Throws IoError (ErrorIsAFolder for a folder).
+    virtual std::string Read(const std::string& path) = 0;
+    // Creates path with these bytes; false when something has that name already. A failed
+    // write throws IoError and leaves no file.
+    virtual bool WriteNew(const std::string& path, const std::string& bytes) = 0;
+    // Writes the bytes over those at offset of an existing file, which must hold them
+    // already; nothing else changes. Throws IoError (ErrorHandleEof for a shorter file).
+    virtual void Overwrite(const std::string& path, long offset, const std::string& bytes) = 0;
+    virtual void MakeCurrent(const std::string& folder) = 0; // throws IoError
+    virtual int CreateFolder(const std::string& path) = 0;
+    virtual int RemoveFolder(const std::string& path) = 0; // only an empty one
+    virtual int Delete(const std::string& path) = 0;
+    // Copies into a new file beside `to` that then takes its place, so `to` is never cut
+    // short: a failed copy (a full disk) leaves it as it was and nothing beside it. A copy
+    // of a file onto itself changes nothing and succeeds.
+    virtual int Copy(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    virtual int Rename(const std::string& from, const std::string& to) = 0; // fails when `to` exists
+    // Puts `from` in the place of `to`, replacing a file there; whole or not at all.
+    virtual int Replace(const std::string& from, const std::string& to) = 0;
+    // The most characters a path may have in these calls.
+    virtual std::size_t LongestPath() const = 0;
+};
+
+// The n-th name (from 1) for a file written beside path to replace it: "~new.tmp", then
+// "~new2.tmp" to "~new99.tmp" in path's folder, never longer than 10 characters, so a
+// folder that can hold the file can hold it.
+constexpr int NamesBeside = 99;
+std::string NameBeside(const std::string& path, int n);
+
+// The first of those names that names nothing yet; throws IoError when all are taken.
+std::string FreeNameBeside(FileSystem& files, const std::string& path);
+
+// Writes the bytes to a new file beside path and puts it in path's place once complete,
+// so that a failed write (a full disk, say) leaves the file at path as it was and nothing
+// beside it. A file that is not ours is never written over: the new file takes the first
+// free name beside. A folder at path is refused before anything is written. Failures
+// throw IoError naming path.
+void WriteReplacing(FileSystem& files, const std::string& path, const std::string& bytes);
+
+} // namespace orbelin

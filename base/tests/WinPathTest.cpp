@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "WinPath.h"
+
+using namespace orbelin;
+
+namespace {
+
+struct TextCase {
+    const char* rule;
+    std::function<std::string(const std::string&)> apply;
+    std::string input;
+    std::string expected;
+};
+
+struct TruthCase {
+    const char* rule;
+    std::function<bool(const std::string&)> test;
+    std::string path;
+    bool expected;
+};
+
+const std::string Accented = "\xE9\xC9"; // code page bytes keep their case
+
+} // namespace
+
+TEST(WinPath, TextRules)
+{
+    const auto upper = [](const std::string& s) { return AsciiUpper(s); };
+    const auto lower = [](const std::string& s) { return AsciiLower(s); };
+    const auto backslashes = [](const std::string& s) { return CollapseRuns(s, '\\'); };
+    const auto slashes = [](const std::string& s) { return CollapseRuns(s, '/'); };
+    const auto root = [](const std::string& s) { return std::to_string(RootLength(s)); };
+    const TextCase cases[] = {
+        {"upper", upper, "d:\\MyCd\\game.rar", "D:\\MYCD\\GAME.RAR"},
+        {"upper", upper, Accented + "z", Accented + "Z"},
+        {"upper", upper, "@[`{", "@[`{"},
+        {"lower", lower, "PIC.JPEG", "pic.jpeg"},
+        {"lower", lower, Accented + "Z", Accented + "z"},
+        {"collapse", backslashes, "C:\\\\Games\\\\\\x", "C:\\Games\\x"},
+        {"collapse", backslashes, "\\\\server\\share", "\\server\\share"},
+        {"collapse", backslashes, "a//b", "a//b"},
+        {"collapse", slashes, "a//b///c", "a/b/c"},
+        {"file name", FileNameOf, "D:\\A\\game.rar", "game.rar"},
+        {"file name", FileNameOf, "D:icon.ico", "icon.ico"},
+        {"file name", FileNameOf, "a/b\\c/d.ico", "d.ico"},
+        {"file name", FileNameOf, "name", "name"},
+        {"file name", FileNameOf, "D:\\A\\", ""},
+        {"extension", ExtensionOf, "D:\\pics\\logo.JPEG", ".JPEG"},
+        {"extension", ExtensionOf, "D:\\pics.old\\logo", ""},
+        {"extension", ExtensionOf, "archive.tar.gz", ".gz"},
+        {"extension", ExtensionOf, "dot.", "."},
+        {"root", root, "C:\\Games", "3"},
+        {"root", root, "C:", "2"},
+        {"root", root, "C:Games", "2"},
+        {"root", root, "\\\\server\\share\\dir", "15"},
+        {"root", root, "\\\\server\\share", "14"},
+        {"root", root, "\\\\server", "8"},
+        {"root", root, "\\dir", "0"},
+        {"root", root, "dir\\x", "0"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(c.apply(c.input), c.expected) << c.rule << " of " << c.input;
+}
+
+TEST(WinPath, PathKinds)
+{
+    const TruthCase cases[] = {
+        {"drive", NamesDrive, "C:\\x", true},
+        {"drive", NamesDrive, "C:", true},
+        {"drive", NamesDrive, "C", false},
+        {"drive", NamesDrive, "\\\\server\\share", false},
+        {"drive", NamesDrive, "..\\C:", false},
+        {"full", IsFullPath, "C:\\x", true},
+        {"full", IsFullPath, "c:x", true},
+        {"full", IsFullPath, "\\\\server\\share", true},
+        {"full", IsFullPath, "\\dir", false},
+        {"full", IsFullPath, "dir", false},
+        {"relative", IsRelativePath, "dir\\x", true},
+        {"relative", IsRelativePath, "", true},
+        {"relative", IsRelativePath, "..\\x", true},
+        {"relative", IsRelativePath, "\\dir", false},
+        {"relative", IsRelativePath, "/home/me", false},
+        {"relative", IsRelativePath, "C:x", false},
+    };
+    for (const TruthCase& c : cases)
+        EXPECT_EQ(c.test(c.path), c.expected) << c.rule << ": " << c.path;
+}
+
+TEST(WinPath, SameIgnoringAsciiCase)
+{
+    EXPECT_TRUE(SameIgnoringAsciiCase("Autorun.ICO", "AUTORUN.ico"));
+    EXPECT_FALSE(SameIgnoringAsciiCase("autorun.ico", "autorun.ic"));
+    EXPECT_FALSE(SameIgnoringAsciiCase("\xE9", "\xC9")); // not a-z: no case to ignore
+    EXPECT_FALSE(SameIgnoringAsciiCase("[", "{"));
+}
