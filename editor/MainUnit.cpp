@@ -46,7 +46,8 @@ TMainForm::TMainForm()
     ButtonsGroup.Create({this, "ButtonsGroup", 232, 0, 217, 161, "Extra buttons"});
     ButtonAdd.Create({&ButtonsGroup, "ButtonAdd", 32, 120, 75, 25, "Add"}, [this] { ButtonAddClick(); });
     ButtonMoveUp.Create({&ButtonsGroup, "ButtonMoveUp", 136, 16, 73, 25, "Move Up"}, [this] { ButtonMoveUpClick(); });
-    ButtonMoveDown.Create({&ButtonsGroup, "ButtonMoveDown", 136, 48, 73, 25, "Move Down"}, [this] { ButtonMoveDownClick(); });
+    ButtonMoveDown.Create({&ButtonsGroup, "ButtonMoveDown", 136, 48, 73, 25, "Move Down"},
+                          [this] { ButtonMoveDownClick(); });
     ButtonEdit.Create({&ButtonsGroup, "ButtonEdit", 136, 80, 75, 25, "Edit"}, [this] { ButtonEditClick(); });
     ButtonDelete.Create({&ButtonsGroup, "ButtonDelete", 136, 120, 75, 25, "Delete"}, [this] { ButtonDeleteClick(); });
     ButtonsList.Create({&ButtonsGroup, "ButtonsList", 8, 16, 121, 97});

@@ -29,7 +29,8 @@ TMainForm::TMainForm()
     using winui::ControlArgs;
     MainTab.Create({this, "MainTab", 8, 8, 473, 233}, [this] { MainTabChange(); });
     Icon.Create(ControlArgs{&MainTab, "Icon", 16, 26, 32, 32}.Hidden());
-    Installto.Create({.parent = &MainTab, .name = "Installto", .left = 16, .top = 32, .text = "***", .font = &InstalltoFont});
+    Installto.Create(
+        {.parent = &MainTab, .name = "Installto", .left = 16, .top = 32, .text = "***", .font = &InstalltoFont});
     Drive.Create({&MainTab, "Drive", 16, 64, 369, 19}, Directory);
     Directory.Create({&MainTab, "Directory", 16, 88, 369, 129});
     Button1.Create(ControlArgs{&MainTab, "Button1", 392, 64, 75, 25, "Button1"}.Hidden(), [this] { Button1Click(); });

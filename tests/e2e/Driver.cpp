@@ -363,15 +363,21 @@ HWND ChildNamed(HWND parent, const std::string& name)
 {
     std::vector<HWND> descendants;
     EnumChildWindows(parent, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
+    // Two controls of one name would let a test drive the wrong one unnoticed.
+    HWND named = nullptr;
     std::string names;
     for (HWND window : descendants) {
         const std::string found = winui::ControlName(window);
+        if (found == name && named)
+            throw std::runtime_error("two controls named " + name + " in a window of class " + ClassOf(parent));
         if (found == name)
-            return window;
+            named = window;
         names += " " + (found.empty() ? "(" + ClassOf(window) + ")" : found);
     }
-    throw std::runtime_error("no control named " + name + " in a window of class " + ClassOf(parent) +
-                             "; there are:" + names);
+    if (!named)
+        throw std::runtime_error("no control named " + name + " in a window of class " + ClassOf(parent) +
+                                 "; there are:" + names);
+    return named;
 }
 
 std::vector<WindowInfo> ChildrenOfClass(HWND parent, const std::string& className)

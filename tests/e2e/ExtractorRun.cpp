@@ -32,9 +32,9 @@ std::string Describe(const WindowInfo& child)
 {
     const POINT at = OffsetInParent(child.hwnd);
     std::ostringstream text;
-    text << (child.name.empty() ? "" : child.name + " ") << child.className << " \"" << child.text << "\" at " << at.x << "," << at.y << " size "
-         << child.rect.right - child.rect.left << "x" << child.rect.bottom - child.rect.top
-         << (child.visible ? " visible" : " hidden");
+    text << (child.name.empty() ? "" : child.name + " ") << child.className << " \"" << child.text << "\" at "
+         << at.x << "," << at.y << " size " << child.rect.right - child.rect.left << "x"
+         << child.rect.bottom - child.rect.top << (child.visible ? " visible" : " hidden");
     return text.str();
 }
 
