@@ -32,18 +32,18 @@ TAboutForm::TAboutForm(const AboutVariant& variant)
             .height = 325,
             .font = ClassicFont})
 {
-    Label1.Create({this, 8, 16, "Orbelin V1.2"});
-    Memo1.Create({this, 8, 32, 201, 105}, DescriptionLines(variant.memoEndsWithEmptyLine));
-    Label2.Create({this, 8, 144, "Contact info:"});
-    Label3.Create({this, 8, 160, "Thandry"});
-    Label4.Create({this, 8, 176, "14 Quill Lane"});
-    Label5.Create({this, 8, 192, "Delby"});
-    Label6.Create({this, variant.label6Left, 192, "40721"});
-    Label7.Create({this, 24, 208, "Norvale"});
-    Label8.Create({this, 8, 232, "thandry@example.com"});
-    Button1.Create({this, 72, 288, 75, 25, "OK"}, [this] { Button1Click(); });
-    Panel1.Create({this, 216, 32, 265, 273, "Panel1"});
-    Image1.Create({&Panel1, 8, 8, 250, 252});
+    Label1.Create({this, "Label1", 8, 16, "Orbelin V1.2"});
+    Memo1.Create({this, "Memo1", 8, 32, 201, 105}, DescriptionLines(variant.memoEndsWithEmptyLine));
+    Label2.Create({this, "Label2", 8, 144, "Contact info:"});
+    Label3.Create({this, "Label3", 8, 160, "Thandry"});
+    Label4.Create({this, "Label4", 8, 176, "14 Quill Lane"});
+    Label5.Create({this, "Label5", 8, 192, "Delby"});
+    Label6.Create({this, "Label6", variant.label6Left, 192, "40721"});
+    Label7.Create({this, "Label7", 24, 208, "Norvale"});
+    Label8.Create({this, "Label8", 8, 232, "thandry@example.com"});
+    Button1.Create({this, "Button1", 72, 288, 75, 25, "OK"}, [this] { Button1Click(); });
+    Panel1.Create({this, "Panel1", 216, 32, 265, 273, "Panel1"});
+    Image1.Create({&Panel1, "Image1", 8, 8, 250, 252});
     Image1.ShowJpegResource("LOGO");
 }
 

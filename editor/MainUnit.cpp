@@ -33,27 +33,28 @@ TMainForm::TMainForm()
             .border = winui::Border::ToolWindow,
             .font = ClassicFont})
 {
-    TabGroup.Create({this, 8, 0, 217, 201, "Tabs"});
-    AddTab.Create({&TabGroup, 32, 120, 75, 25, "Add"}, [this] { AddTabClick(); });
-    TabMoveup.Create({&TabGroup, 136, 16, 73, 25, "Move Up"}, [this] { TabMoveupClick(); });
-    TabMovedown.Create({&TabGroup, 136, 48, 73, 25, "Move Down"}, [this] { TabMovedownClick(); });
-    TabEdit.Create({&TabGroup, 136, 80, 75, 25, "Edit"}, [this] { TabEditClick(); });
-    TabDelete.Create({&TabGroup, 136, 112, 75, 25, "Delete"}, [this] { Delete(); });
-    Label1.Create({&TabGroup, 8, 152, "Default dir to extract to:"});
-    DefaultDir.Create({&TabGroup, 8, 168, 201, 21}, [this] { DefaultDirChange(); });
-    TabList.Create({this, 16, 16, 121, 97});
+    TabGroup.Create({this, "TabGroup", 8, 0, 217, 201, "Tabs"});
+    AddTab.Create({&TabGroup, "AddTab", 32, 120, 75, 25, "Add"}, [this] { AddTabClick(); });
+    TabMoveup.Create({&TabGroup, "TabMoveup", 136, 16, 73, 25, "Move Up"}, [this] { TabMoveupClick(); });
+    TabMovedown.Create({&TabGroup, "TabMovedown", 136, 48, 73, 25, "Move Down"}, [this] { TabMovedownClick(); });
+    TabEdit.Create({&TabGroup, "TabEdit", 136, 80, 75, 25, "Edit"}, [this] { TabEditClick(); });
+    TabDelete.Create({&TabGroup, "TabDelete", 136, 112, 75, 25, "Delete"}, [this] { Delete(); });
+    Label1.Create({&TabGroup, "Label1", 8, 152, "Default dir to extract to:"});
+    DefaultDir.Create({&TabGroup, "DefaultDir", 8, 168, 201, 21}, [this] { DefaultDirChange(); });
+    TabList.Create({this, "TabList", 16, 16, 121, 97});
     TabList.SetItemHeight(13);
-    ButtonsGroup.Create({this, 232, 0, 217, 161, "Extra buttons"});
-    ButtonAdd.Create({&ButtonsGroup, 32, 120, 75, 25, "Add"}, [this] { ButtonAddClick(); });
-    ButtonMoveUp.Create({&ButtonsGroup, 136, 16, 73, 25, "Move Up"}, [this] { ButtonMoveUpClick(); });
-    ButtonMoveDown.Create({&ButtonsGroup, 136, 48, 73, 25, "Move Down"}, [this] { ButtonMoveDownClick(); });
-    ButtonEdit.Create({&ButtonsGroup, 136, 80, 75, 25, "Edit"}, [this] { ButtonEditClick(); });
-    ButtonDelete.Create({&ButtonsGroup, 136, 120, 75, 25, "Delete"}, [this] { ButtonDeleteClick(); });
-    ButtonsList.Create({&ButtonsGroup, 8, 16, 121, 97});
+    ButtonsGroup.Create({this, "ButtonsGroup", 232, 0, 217, 161, "Extra buttons"});
+    ButtonAdd.Create({&ButtonsGroup, "ButtonAdd", 32, 120, 75, 25, "Add"}, [this] { ButtonAddClick(); });
+    ButtonMoveUp.Create({&ButtonsGroup, "ButtonMoveUp", 136, 16, 73, 25, "Move Up"}, [this] { ButtonMoveUpClick(); });
+    ButtonMoveDown.Create({&ButtonsGroup, "ButtonMoveDown", 136, 48, 73, 25, "Move Down"},
+                          [this] { ButtonMoveDownClick(); });
+    ButtonEdit.Create({&ButtonsGroup, "ButtonEdit", 136, 80, 75, 25, "Edit"}, [this] { ButtonEditClick(); });
+    ButtonDelete.Create({&ButtonsGroup, "ButtonDelete", 136, 120, 75, 25, "Delete"}, [this] { ButtonDeleteClick(); });
+    ButtonsList.Create({&ButtonsGroup, "ButtonsList", 8, 16, 121, 97});
     ButtonsList.SetItemHeight(13);
-    Exit.Create({this, 384, 176, 67, 25, "E&xit"}, [this] { Exit1Click(); });
-    About.Create({this, 312, 176, 67, 25, "&About"}, [this] { AboutClick(); });
-    Test.Create({this, 232, 176, 73, 25, "&Test"}, [this] { TestClick(); });
+    Exit.Create({this, "Exit", 384, 176, 67, 25, "E&xit"}, [this] { Exit1Click(); });
+    About.Create({this, "About", 312, 176, 67, 25, "&About"}, [this] { AboutClick(); });
+    Test.Create({this, "Test", 232, 176, 73, 25, "&Test"}, [this] { TestClick(); });
     SetTabOrder({&TabGroup, &TabList, &ButtonsGroup, &Exit, &About, &Test});
     TabGroup.SetTabOrder({&AddTab, &TabMoveup, &TabMovedown, &TabEdit, &TabDelete, &DefaultDir});
     ButtonsGroup.SetTabOrder({&ButtonAdd, &ButtonMoveUp, &ButtonMoveDown, &ButtonEdit, &ButtonDelete, &ButtonsList});

@@ -11,14 +11,14 @@ TEditButtonForm::TEditButtonForm(ProjectEditor& editor)
             .font = ClassicFont}),
       editor_(editor)
 {
-    GroupBox1.Create({this, 8, 8, 241, 129});
-    Label1.Create({&GroupBox1, 8, 16, "Button's name:"});
-    ButtonName.Create({&GroupBox1, 8, 32, 217, 21});
-    Label2.Create({&GroupBox1, 8, 72, "File to launch:"});
-    ButtonRun.Create({&GroupBox1, 8, 88, 193, 21});
-    BrowseButton.Create({&GroupBox1, 208, 88, 17, 21, "\xB7\xB7\xB7"}, [this] { BrowseButtonClick(); });
-    OK.Create({this, 256, 16, 75, 25, "&OK"}, [this] { OKClick(); });
-    Cancel.Create({this, 256, 48, 75, 25, "&Cancel"}, [this] { CancelClick(); });
+    GroupBox1.Create({this, "GroupBox1", 8, 8, 241, 129});
+    Label1.Create({&GroupBox1, "Label1", 8, 16, "Button's name:"});
+    ButtonName.Create({&GroupBox1, "ButtonName", 8, 32, 217, 21});
+    Label2.Create({&GroupBox1, "Label2", 8, 72, "File to launch:"});
+    ButtonRun.Create({&GroupBox1, "ButtonRun", 8, 88, 193, 21});
+    BrowseButton.Create({&GroupBox1, "BrowseButton", 208, 88, 17, 21, "\xB7\xB7\xB7"}, [this] { BrowseButtonClick(); });
+    OK.Create({this, "OK", 256, 16, 75, 25, "&OK"}, [this] { OKClick(); });
+    Cancel.Create({this, "Cancel", 256, 48, 75, 25, "&Cancel"}, [this] { CancelClick(); });
     // No default button: Enter does not press OK here.
     SetTabOrder({&GroupBox1, &OK, &Cancel});
     GroupBox1.SetTabOrder({&ButtonName, &ButtonRun, &BrowseButton});

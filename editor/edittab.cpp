@@ -27,28 +27,28 @@ TTabEditForm::TTabEditForm(ProjectEditor& editor)
             .font = ClassicFont}),
       editor_(editor)
 {
-    Label2.Create({this, 16, 8, "Tab's name"});
-    TabName.Create({this, 16, 24, 241, 21, "TabName"});
-    CompTypeGroup.Create({this, 16, 56, 257, 65, "Compress Type"});
-    CompType.Create({&CompTypeGroup, 16, 32, 225, 21, "Choose compress type:"}, winui::ComboKind::DropDown);
+    Label2.Create({this, "Label2", 16, 8, "Tab's name"});
+    TabName.Create({this, "TabName", 16, 24, 241, 21, "TabName"});
+    CompTypeGroup.Create({this, "CompTypeGroup", 16, 56, 257, 65, "Compress Type"});
+    CompType.Create({&CompTypeGroup, "CompType", 16, 32, 225, 21, "Choose compress type:"}, winui::ComboKind::DropDown);
     CompType.SetItemHeight(13);
     for (const char* type : orbelin::CompTypes)
         CompType.Add(std::string(type) + "\x99");
-    CompressFileGroup.Create({this, 16, 128, 257, 65, "Compress File"});
-    CompFile.Create({&CompressFileGroup, 16, 32, 201, 21, "CompFile"});
-    Button1.Create({&CompressFileGroup, 224, 32, 17, 21, "\xB7\xB7\xB7"}, [this] { Button1Click(); });
-    GroupBox1.Create({this, 16, 200, 257, 65, "Default new directory name"});
-    NewDir.Create({&GroupBox1, 16, 32, 225, 21, "Default Dir"});
-    IconGroup.Create({this, 280, 200, 97, 65, "Icon"});
-    IconPanel.Create({&IconGroup, 7, 23, 34, 34, "none"});
-    Icon.Create(winui::ControlArgs{&IconPanel, 1, 1, 32, 32}.Hidden());
-    LoadIcon.Create({&IconGroup, 48, 24, 41, 17, "Load"}, [this] { LoadIconClick(); });
-    Delete.Create({&IconGroup, 48, 40, 41, 17, "Delete"}, [this] { DeleteClick(); });
-    OK.Create({this, 288, 8, 81, 25, "&OK"}, [this] { OKClick(); });
-    Cancel.Create({this, 288, 48, 81, 25, "&Cancel"}, [this] { CancelClick(); });
-    rarc.Create({this, 16, 272, "RAR is a trademark of Eugene Roshal / win.rar GmbH."});
-    Label1.Create({this, 16, 288, "ACE is a trademark of e-merge GmbH."});
-    Label3.Create({this, 16, 304, "ZIP and PKUNZIP are trademarks of PKWARE, Inc."});
+    CompressFileGroup.Create({this, "CompressFileGroup", 16, 128, 257, 65, "Compress File"});
+    CompFile.Create({&CompressFileGroup, "CompFile", 16, 32, 201, 21, "CompFile"});
+    Button1.Create({&CompressFileGroup, "Button1", 224, 32, 17, 21, "\xB7\xB7\xB7"}, [this] { Button1Click(); });
+    GroupBox1.Create({this, "GroupBox1", 16, 200, 257, 65, "Default new directory name"});
+    NewDir.Create({&GroupBox1, "NewDir", 16, 32, 225, 21, "Default Dir"});
+    IconGroup.Create({this, "IconGroup", 280, 200, 97, 65, "Icon"});
+    IconPanel.Create({&IconGroup, "IconPanel", 7, 23, 34, 34, "none"});
+    Icon.Create(winui::ControlArgs{&IconPanel, "Icon", 1, 1, 32, 32}.Hidden());
+    LoadIcon.Create({&IconGroup, "LoadIcon", 48, 24, 41, 17, "Load"}, [this] { LoadIconClick(); });
+    Delete.Create({&IconGroup, "Delete", 48, 40, 41, 17, "Delete"}, [this] { DeleteClick(); });
+    OK.Create({this, "OK", 288, 8, 81, 25, "&OK"}, [this] { OKClick(); });
+    Cancel.Create({this, "Cancel", 288, 48, 81, 25, "&Cancel"}, [this] { CancelClick(); });
+    rarc.Create({this, "rarc", 16, 272, "RAR is a trademark of Eugene Roshal / win.rar GmbH."});
+    Label1.Create({this, "Label1", 16, 288, "ACE is a trademark of e-merge GmbH."});
+    Label3.Create({this, "Label3", 16, 304, "ZIP and PKUNZIP are trademarks of PKWARE, Inc."});
     SetDefaultButton(OK);
     SetTabOrder({&OK, &Cancel, &CompTypeGroup, &CompressFileGroup, &TabName, &GroupBox1, &IconGroup});
     CompressFileGroup.SetTabOrder({&CompFile, &Button1});

@@ -19,12 +19,12 @@ TExportForm::TExportForm(ProjectEditor& editor)
             .font = ClassicFont}),
       editor_(editor)
 {
-    Export.Create({this, 264, 16, 75, 25, "&Export"}, [this] { ExportClick(); });
-    Test.Create({this, 264, 48, 75, 25, "&Test"}, [this] { TestClick(); });
-    Cancel.Create({this, 264, 80, 75, 25, "&Cancel"}, [this] { CancelClick(); });
-    GroupBox1.Create({this, 8, 8, 249, 225, "CD root directory (Before the recording)"});
-    CDRoot.Create({&GroupBox1, 8, 48, 225, 169});
-    Drive.Create({&GroupBox1, 8, 24, 225, 19}, CDRoot);
+    Export.Create({this, "Export", 264, 16, 75, 25, "&Export"}, [this] { ExportClick(); });
+    Test.Create({this, "Test", 264, 48, 75, 25, "&Test"}, [this] { TestClick(); });
+    Cancel.Create({this, "Cancel", 264, 80, 75, 25, "&Cancel"}, [this] { CancelClick(); });
+    GroupBox1.Create({this, "GroupBox1", 8, 8, 249, 225, "CD root directory (Before the recording)"});
+    CDRoot.Create({&GroupBox1, "CDRoot", 8, 48, 225, 169});
+    Drive.Create({&GroupBox1, "Drive", 8, 24, 225, 19}, CDRoot);
     SetTabOrder({&Export, &Test, &Cancel, &GroupBox1});
     GroupBox1.SetTabOrder({&CDRoot, &Drive});
 }

@@ -11,10 +11,10 @@ TButtonAddForm::TButtonAddForm(ProjectEditor& editor)
             .font = ClassicFont}),
       editor_(editor)
 {
-    Label1.Create({this, 8, 16, "Enter name for new extra button:"});
-    NewName.Create({this, 8, 32, 257, 21});
-    OK.Create({this, 8, 64, 75, 25, "&OK"}, [this] { OKClick(); });
-    Cancel.Create({this, 192, 64, 75, 25, "&Cancel"}, [this] { CancelClick(); });
+    Label1.Create({this, "Label1", 8, 16, "Enter name for new extra button:"});
+    NewName.Create({this, "NewName", 8, 32, 257, 21});
+    OK.Create({this, "OK", 8, 64, 75, 25, "&OK"}, [this] { OKClick(); });
+    Cancel.Create({this, "Cancel", 192, 64, 75, 25, "&Cancel"}, [this] { CancelClick(); });
     SetDefaultButton(OK);
     SetTabOrder({&NewName, &OK, &Cancel});
 }

@@ -11,10 +11,10 @@ TTabAddForm::TTabAddForm(ProjectEditor& editor)
             .font = ClassicFont}),
       editor_(editor)
 {
-    Label1.Create({this, 8, 24, "Enter name for new tag:"});
-    NewTag.Create({this, 8, 48, 225, 21});
-    NewTagOK.Create({this, 8, 80, 75, 25, "&OK"}, [this] { NewTagOKClick(); });
-    NewTagCancel.Create({this, 160, 80, 75, 25, "&Cancel"}, [this] { NewTagCancelClick(); });
+    Label1.Create({this, "Label1", 8, 24, "Enter name for new tag:"});
+    NewTag.Create({this, "NewTag", 8, 48, 225, 21});
+    NewTagOK.Create({this, "NewTagOK", 8, 80, 75, 25, "&OK"}, [this] { NewTagOKClick(); });
+    NewTagCancel.Create({this, "NewTagCancel", 160, 80, 75, 25, "&Cancel"}, [this] { NewTagCancelClick(); });
     SetDefaultButton(NewTagOK);
     SetTabOrder({&NewTag, &NewTagOK, &NewTagCancel});
 }

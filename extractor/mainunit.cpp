@@ -27,18 +27,19 @@ TMainForm::TMainForm()
             .font = ClassicFont})
 {
     using winui::ControlArgs;
-    MainTab.Create({this, 8, 8, 473, 233}, [this] { MainTabChange(); });
-    Icon.Create(ControlArgs{&MainTab, 16, 26, 32, 32}.Hidden());
-    Installto.Create({.parent = &MainTab, .left = 16, .top = 32, .text = "***", .font = &InstalltoFont});
-    Drive.Create({&MainTab, 16, 64, 369, 19}, Directory);
-    Directory.Create({&MainTab, 16, 88, 369, 129});
-    Button1.Create(ControlArgs{&MainTab, 392, 64, 75, 25, "Button1"}.Hidden(), [this] { Button1Click(); });
-    Button2.Create(ControlArgs{&MainTab, 392, 96, 75, 25, "Button2"}.Hidden(), [this] { Button2Click(); });
-    Button3.Create(ControlArgs{&MainTab, 392, 128, 75, 25, "Button3"}.Hidden(), [this] { Button3Click(); });
-    Install.Create({&MainTab, 392, 160, 75, 25, "Install"}, [this] { InstallClick(); });
-    Exit.Create({&MainTab, 392, 192, 75, 25, "Exit"}, [this] { ExitClick(); });
-    About.Create({this, 400, 248, 75, 25, "About"}, [this] { AboutClick(); });
-    Notice.Create({this, 8, 256, OwnershipNotice});
+    MainTab.Create({this, "MainTab", 8, 8, 473, 233}, [this] { MainTabChange(); });
+    Icon.Create(ControlArgs{&MainTab, "Icon", 16, 26, 32, 32}.Hidden());
+    Installto.Create(
+        {.parent = &MainTab, .name = "Installto", .left = 16, .top = 32, .text = "***", .font = &InstalltoFont});
+    Drive.Create({&MainTab, "Drive", 16, 64, 369, 19}, Directory);
+    Directory.Create({&MainTab, "Directory", 16, 88, 369, 129});
+    Button1.Create(ControlArgs{&MainTab, "Button1", 392, 64, 75, 25, "Button1"}.Hidden(), [this] { Button1Click(); });
+    Button2.Create(ControlArgs{&MainTab, "Button2", 392, 96, 75, 25, "Button2"}.Hidden(), [this] { Button2Click(); });
+    Button3.Create(ControlArgs{&MainTab, "Button3", 392, 128, 75, 25, "Button3"}.Hidden(), [this] { Button3Click(); });
+    Install.Create({&MainTab, "Install", 392, 160, 75, 25, "Install"}, [this] { InstallClick(); });
+    Exit.Create({&MainTab, "Exit", 392, 192, 75, 25, "Exit"}, [this] { ExitClick(); });
+    About.Create({this, "About", 400, 248, 75, 25, "About"}, [this] { AboutClick(); });
+    Notice.Create({this, "Notice", 8, 256, OwnershipNotice});
     SetTabOrder({&MainTab, &About});
     MainTab.SetTabOrder({&Exit, &Directory, &Install, &Button1, &Button2, &Button3, &Drive});
 }

@@ -65,9 +65,9 @@ TNoDataForm::TNoDataForm()
             .height = 334,
             .font = ClassicFont})
 {
-    Help.Create({this, 8, 8, 481, 289}, HelpLines());
-    Button1.Create({this, 168, 304, 75, 25, "Exit"}, [this] { Button1Click(); });
-    About.Create({this, 256, 304, 75, 25, "About"}, [this] { AboutClick(); });
+    Help.Create({this, "Help", 8, 8, 481, 289}, HelpLines());
+    Button1.Create({this, "Button1", 168, 304, 75, 25, "Exit"}, [this] { Button1Click(); });
+    About.Create({this, "About", 256, 304, 75, 25, "About"}, [this] { AboutClick(); });
     SetTabOrder({&Help, &Button1, &About});
 }
 

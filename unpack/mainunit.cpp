@@ -18,12 +18,12 @@ TUnpackForm::TUnpackForm(const orbelin::UnpackCommand& command)
       unpacker_(command.archive, command.target),
       archiveName_(orbelin::FileNameOf(command.archive))
 {
-    FolderLabel.Create({this, 12, 12, "Folder:"});
-    Folder.Create({this, 64, 12, 344, 16, unpacker_.Target()});
-    FileLabel.Create({this, 12, 34, "File:"});
-    File.Create({this, 64, 34, 344, 16});
-    Progress.Create({this, 12, 58, 396, 18});
-    Cancel.Create({this, 172, 88, 75, 25, "Cancel"}, [this] { CancelClick(); });
+    FolderLabel.Create({this, "FolderLabel", 12, 12, "Folder:"});
+    Folder.Create({this, "Folder", 64, 12, 344, 16, unpacker_.Target()});
+    FileLabel.Create({this, "FileLabel", 12, 34, "File:"});
+    File.Create({this, "File", 64, 34, 344, 16});
+    Progress.Create({this, "Progress", 12, 58, 396, 18});
+    Cancel.Create({this, "Cancel", 172, 88, 75, 25, "Cancel"}, [this] { CancelClick(); });
     SetDefaultButton(Cancel);
     SetCancelButton(Cancel);
 }

@@ -108,7 +108,9 @@ Form::Form(const FormArgs& args) : font_(args.font), centred_(!args.position)
     if (args.size == FormSize::Client)
         AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
     const POINT place = args.position ? POINT{Scaled(args.position->x), Scaled(args.position->y)} : POINT{0, 0};
-    ControlArgs window{nullptr, place.x, place.y, outer.right - outer.left, outer.bottom - outer.top, args.caption};
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    ControlArgs window{nullptr, nullptr, place.x, place.y, width, height, args.caption};
     CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_));
 }
 

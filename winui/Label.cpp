@@ -28,7 +28,7 @@ void Label::Create(const LabelArgs& args)
     // Texts such as tab names are shown as they are: "&" is no accelerator mark. The box
     // fits the text, so a rounding pixel must not wrap its last word away. It is created
     // at that size rather than resized after.
-    ControlArgs fitted{args.parent, args.left, args.top, 0, 0, args.text};
+    ControlArgs fitted{args.parent, args.name, args.left, args.top, 0, 0, args.text};
     if (args.font)
         fitted.WithFont(*args.font);
     // Measured in screen pixels; the box is given at 96 DPI, rounded up so that it holds them.

@@ -9,6 +9,7 @@ namespace winui {
 // A label has no size of its own to give: its box is that of its text in its font.
 struct LabelArgs {
     Window* parent;
+    const char* name; // as ControlArgs::name
     int left;
     int top;
     std::string text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "ControlName.h"
 #include "Dpi.h"
 #include "Error.h"
 #include "ErrorBox.h"
@@ -16,7 +17,19 @@ namespace {
 constexpr const char* ObjectProperty = "WinuiObject";
 
 void Attach(HWND hwnd, Window* window) { SetPropA(hwnd, ObjectProperty, window); }
-void Detach(HWND hwnd) { RemovePropA(hwnd, ObjectProperty); }
+
+void Name(HWND hwnd, const char* name)
+{
+    SetPropA(hwnd, ControlNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(name))));
+}
+
+// Global atoms outlive the program unless deleted: each control gives its name back.
+void Detach(HWND hwnd)
+{
+    RemovePropA(hwnd, ObjectProperty);
+    if (const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropA(hwnd, ControlNameProperty))))
+        GlobalDeleteAtom(atom);
+}
 
 // Children get ids of their own so that the dialog keyboard handling (Enter, default
 // button) can name them. Menu commands count from MenuIdBase (Menu.h), far above.
@@ -178,6 +191,8 @@ void Window::Adopt(HWND hwnd, const ControlArgs& args)
     hwnd_ = hwnd;
     font_ = FontFor(args);
     Attach(hwnd, this);
+    if (args.name)
+        Name(hwnd, args.name);
     if (font_)
         Send(WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (args.parent) {

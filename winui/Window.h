@@ -15,10 +15,11 @@ class Font;
 class Window;
 
 // Where a control goes and what it shows first; positions are relative to the parent's
-// client area.
+// client area. The name is the control's name in the form's code; another process reads
+// it with ControlName (tests find controls so, whatever their place).
 struct ControlArgs {
-    ControlArgs(Window* parent, int left, int top, int width, int height, std::string text = {})
-        : parent(parent), left(left), top(top), width(width), height(height), text(std::move(text))
+    ControlArgs(Window* parent, const char* name, int left, int top, int width, int height, std::string text = {})
+        : parent(parent), name(name), left(left), top(top), width(width), height(height), text(std::move(text))
     {
     }
     ControlArgs& Hidden()
@@ -33,6 +34,7 @@ struct ControlArgs {
     }
 
     Window* parent;
+    const char* name;
     int left;
     int top;
     int width;

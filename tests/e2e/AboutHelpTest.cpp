@@ -72,22 +72,18 @@ TEST_F(AboutTest, ShowsEveryLineAndControlInItsPlace)
                               {"Panel1", "WinuiPanel", 216, 32, 265, 273, true, "Panel1"},
                           });
 
-    const HWND memo = ChildAt(about, "Edit", {8, 32});
-    ASSERT_TRUE(memo);
+    const HWND memo = ChildNamed(about, "Memo1");
     EXPECT_EQ(TextLines(TextOf(memo)), AboutLines);
     EXPECT_FALSE(IsWindowEnabled(memo));
     EXPECT_TRUE(GetWindowLongA(memo, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(GetWindowLongA(memo, GWL_STYLE) & ES_MULTILINE);
 
-    const HWND panel = ChildAt(about, "WinuiPanel", {216, 32});
-    ASSERT_TRUE(panel);
-    const HWND image = ChildAt(panel, "WinuiPicture", {8, 8});
-    ASSERT_TRUE(image) << DescribeChildren(panel);
+    const HWND image = ChildNamed(about, "Image1");
     EXPECT_TRUE(IsWindowVisible(image));
     EXPECT_EQ(WindowSize(image).cx, 250);
     EXPECT_EQ(WindowSize(image).cy, 252);
 
-    EXPECT_EQ(FocusOfThread(about), ChildAt(about, "Button", {72, 288})) << "OK should hold the focus";
+    EXPECT_EQ(FocusOfThread(about), ChildNamed(about, "Button1")) << "OK should hold the focus";
     ExpectExitByButton(window);
 }
 
@@ -96,8 +92,7 @@ TEST_F(AboutTest, ShowsItsLogo)
     const MainWindow window = StartAndShow(Project);
     const HWND about = OpenAbout(window);
     ASSERT_TRUE(about) << "no About window";
-    const HWND image = ChildAt(ChildAt(about, "WinuiPanel", {216, 32}), "WinuiPicture", {8, 8});
-    ASSERT_TRUE(image);
+    const HWND image = ChildNamed(about, "Image1");
 
     // The logo is a true-colour picture with a colour gradient; a picture that failed to
     // load leaves the flat face of the panel.
@@ -151,7 +146,7 @@ TEST_P(AboutClose, HidesItAndLeavesTheMainWindowAsItWas)
 }
 
 const CloseCase CloseCases[] = {
-    {"WithOk", [](HWND about) { PostClick(ChildAt(about, "Button", {72, 288})); }},
+    {"WithOk", [](HWND about) { PostClick(ChildNamed(about, "Button1")); }},
     {"WithCloseBox", [](HWND about) { PostClose(about); }},
 };
 
@@ -230,8 +225,7 @@ TEST_F(HelpWindowTest, ExistsHiddenWithEveryLineAndControl)
                              {"Button1", "Button", 168, 304, 75, 25, false, "Exit"},
                              {"About", "Button", 256, 304, 75, 25, false, "About"},
                          });
-    const HWND text = ChildAt(help, "RichEdit20A", {8, 8});
-    ASSERT_TRUE(text);
+    const HWND text = ChildNamed(help, "Help");
     EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & WS_VSCROLL);
 
@@ -266,19 +260,19 @@ TEST_F(HelpWindowTest, AboutButtonOpensAboutAndExitEndsTheProgram)
     ShowWindow(help, SW_SHOW);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(help) != FALSE; }));
     // The help text takes the focus and stays at its first line, nothing selected.
-    const HWND text = ChildAt(help, "RichEdit20A", {8, 8});
+    const HWND text = ChildNamed(help, "Help");
     ASSERT_TRUE(WaitUntil([&] { return FocusOfThread(help) == text; }));
     EXPECT_EQ(SendMessageA(text, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     const LRESULT selection = SendMessageA(text, EM_GETSEL, 0, 0);
     EXPECT_EQ(LOWORD(selection), HIWORD(selection)) << "text selected";
 
-    ASSERT_TRUE(Click(ChildAt(help, "Button", {256, 304})));
+    ASSERT_TRUE(Click(ChildNamed(help, "About")));
     const HWND about = WaitTopWindow(run->Id(), "TAboutForm");
     ASSERT_TRUE(about) << "About not shown";
     EXPECT_EQ(TopWindows(run->Id(), "TAboutForm").size(), 1u);
     EXPECT_TRUE(IsWindowVisible(help));
 
-    PostClick(ChildAt(help, "Button", {168, 304}));
+    PostClick(ChildNamed(help, "Button1"));
     EXPECT_EQ(run->process().WaitExit(), std::optional<DWORD>(0));
 }
 

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
+#include "ControlName.h"
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -283,6 +285,7 @@ WindowInfo Describe(HWND window)
     info.visible = IsWindowVisible(window) != FALSE;
     info.style = GetWindowLongA(window, GWL_STYLE);
     info.id = GetDlgCtrlID(window);
+    info.name = winui::ControlName(window);
     return info;
 }
 
@@ -344,6 +347,37 @@ std::vector<WindowInfo> Children(HWND parent)
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(Describe(child));
     return children;
+}
+
+namespace {
+
+BOOL CALLBACK CollectDescendant(HWND window, LPARAM descendants)
+{
+    reinterpret_cast<std::vector<HWND>*>(descendants)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+HWND ChildNamed(HWND parent, const std::string& name)
+{
+    std::vector<HWND> descendants;
+    EnumChildWindows(parent, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
+    // Two controls of one name would let a test drive the wrong one unnoticed.
+    HWND named = nullptr;
+    std::string names;
+    for (HWND window : descendants) {
+        const std::string found = winui::ControlName(window);
+        if (found == name && named)
+            throw std::runtime_error("two controls named " + name + " in a window of class " + ClassOf(parent));
+        if (found == name)
+            named = window;
+        names += " " + (found.empty() ? "(" + ClassOf(window) + ")" : found);
+    }
+    if (!named)
+        throw std::runtime_error("no control named " + name + " in a window of class " + ClassOf(parent) +
+                                 "; there are:" + names);
+    return named;
 }
 
 std::vector<WindowInfo> ChildrenOfClass(HWND parent, const std::string& className)

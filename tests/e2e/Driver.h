@@ -53,6 +53,7 @@ struct WindowInfo {
     bool visible = false;
     LONG style = 0;
     int id = 0;
+    std::string name; // in the program's code, or empty
 };
 
 std::string ClassOf(HWND window);
@@ -71,6 +72,10 @@ bool HasVisibleWindow(DWORD processId);
 std::vector<WindowInfo> Children(HWND parent);
 // The direct children of this class, in z-order.
 std::vector<WindowInfo> ChildrenOfClass(HWND parent, const std::string& className);
+// The control named so in the program's code among the window's descendants (a control
+// in a group box or on a tab strip is found from its form too); throws when none is,
+// naming the controls there are, and when two are.
+HWND ChildNamed(HWND parent, const std::string& name);
 // The window's top-left corner relative to its parent's client area.
 POINT OffsetInParent(HWND child);
 SIZE WindowSize(HWND window);

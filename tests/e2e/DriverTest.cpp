@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
+#include "Button.h"
 #include "Driver.h"
+#include "Panel.h"
 
 namespace e2e {
 namespace {
@@ -70,6 +73,33 @@ TEST(Driver, ReadsTheIconOfAMessageBoxThatPaintsItLate)
     painter.join();
     EXPECT_TRUE(AnswerMessageBox(shown, IDOK));
     box.join();
+}
+
+// Controls made by the layer, in a window of this process: found by name through a group
+// box, a name given twice or not at all refused, and each name given back to the system's
+// atom table when its control goes (atoms outlive the program otherwise).
+TEST(Driver, FindsControlsByTheNamesTheLayerGivesThem)
+{
+    {
+        winui::Panel form;
+        form.Create(winui::ControlArgs{nullptr, nullptr, 0, 0, 300, 200}.Hidden());
+        winui::GroupBox group;
+        group.Create({&form, "DriverTestGroup", 8, 8, 200, 100});
+        winui::Button inGroup;
+        inGroup.Create({&group, "DriverTestInGroup", 8, 16, 75, 25});
+        winui::Button first;
+        first.Create({&form, "DriverTestTwice", 8, 120, 75, 25});
+        winui::Button second;
+        second.Create({&form, "DriverTestTwice", 88, 120, 75, 25});
+
+        EXPECT_EQ(ChildNamed(form.Handle(), "DriverTestInGroup"), inGroup.Handle());
+        EXPECT_EQ(ChildNamed(group.Handle(), "DriverTestInGroup"), inGroup.Handle());
+        EXPECT_THROW(ChildNamed(form.Handle(), "DriverTestTwice"), std::runtime_error);
+        EXPECT_THROW(ChildNamed(form.Handle(), "DriverTestMissing"), std::runtime_error);
+        ASSERT_NE(GlobalFindAtomA("DriverTestInGroup"), 0);
+    }
+    EXPECT_EQ(GlobalFindAtomA("DriverTestInGroup"), 0) << "the name outlives its control";
+    EXPECT_EQ(GlobalFindAtomA("DriverTestTwice"), 0) << "the name outlives its controls";
 }
 
 } // namespace e2e

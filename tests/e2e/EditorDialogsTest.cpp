@@ -19,7 +19,7 @@ const ExpectedBox TabNameMissing{"Error", "You must enter tab name", BoxIcon::Er
 const ExpectedBox NewButtonNameMissing{"Error", "You must enter name for new extra button", BoxIcon::Error, {IDOK}};
 const ExpectedBox ButtonNameMissing{"Error", "You must enter button name", BoxIcon::Error, {IDOK}};
 
-// The Edit tab window's controls, by class and place.
+// The Edit tab window's controls, by their names in the editor's code.
 struct EditTabWindow {
     HWND form, tabName, compType, compFile, browse, newDir, iconPanel, icon, loadIcon, deleteIcon, ok, cancel;
 };
@@ -47,21 +47,17 @@ protected:
         edit.form = WaitTopWindow(Id(), "TTabEditForm");
         if (!edit.form)
             throw std::runtime_error("no Edit tab window");
-        const HWND typeGroup = ChildAt(edit.form, "Button", {16, 56});
-        const HWND fileGroup = ChildAt(edit.form, "Button", {16, 128});
-        const HWND dirGroup = ChildAt(edit.form, "Button", {16, 200});
-        const HWND iconGroup = ChildAt(edit.form, "Button", {280, 200});
-        edit.tabName = ChildAt(edit.form, "Edit", {16, 24});
-        edit.compType = ChildAt(typeGroup, "ComboBox", {16, 32});
-        edit.compFile = ChildAt(fileGroup, "Edit", {16, 32});
-        edit.browse = ChildAt(fileGroup, "Button", {224, 32});
-        edit.newDir = ChildAt(dirGroup, "Edit", {16, 32});
-        edit.iconPanel = ChildAt(iconGroup, "WinuiPanel", {7, 23});
-        edit.icon = ChildAt(edit.iconPanel, "WinuiPicture", {1, 1});
-        edit.loadIcon = ChildAt(iconGroup, "Button", {48, 24});
-        edit.deleteIcon = ChildAt(iconGroup, "Button", {48, 40});
-        edit.ok = ChildAt(edit.form, "Button", {288, 8});
-        edit.cancel = ChildAt(edit.form, "Button", {288, 48});
+        edit.tabName = ChildNamed(edit.form, "TabName");
+        edit.compType = ChildNamed(edit.form, "CompType");
+        edit.compFile = ChildNamed(edit.form, "CompFile");
+        edit.browse = ChildNamed(edit.form, "Button1");
+        edit.newDir = ChildNamed(edit.form, "NewDir");
+        edit.iconPanel = ChildNamed(edit.form, "IconPanel");
+        edit.icon = ChildNamed(edit.form, "Icon");
+        edit.loadIcon = ChildNamed(edit.form, "LoadIcon");
+        edit.deleteIcon = ChildNamed(edit.form, "Delete");
+        edit.ok = ChildNamed(edit.form, "OK");
+        edit.cancel = ChildNamed(edit.form, "Cancel");
         return edit;
     }
 
@@ -75,12 +71,11 @@ protected:
         edit.form = WaitTopWindow(Id(), "TEditButtonForm");
         if (!edit.form)
             throw std::runtime_error("no Edit button window");
-        const HWND group = ChildAt(edit.form, "Button", {8, 8});
-        edit.buttonName = ChildAt(group, "Edit", {8, 32});
-        edit.buttonRun = ChildAt(group, "Edit", {8, 88});
-        edit.browse = ChildAt(group, "Button", {208, 88});
-        edit.ok = ChildAt(edit.form, "Button", {256, 16});
-        edit.cancel = ChildAt(edit.form, "Button", {256, 48});
+        edit.buttonName = ChildNamed(edit.form, "ButtonName");
+        edit.buttonRun = ChildNamed(edit.form, "ButtonRun");
+        edit.browse = ChildNamed(edit.form, "BrowseButton");
+        edit.ok = ChildNamed(edit.form, "OK");
+        edit.cancel = ChildNamed(edit.form, "Cancel");
         return edit;
     }
 
@@ -123,15 +118,15 @@ TEST_F(EditorDialogs, AddTagShowsItsControlsAndAppendsANamedTab)
                              {"NewTagOK", "Button", 8, 80, 75, 25, true, "&OK"},
                              {"NewTagCancel", "Button", 160, 80, 75, 25, true, "&Cancel"},
                          });
-    EXPECT_EQ(GetWindowLongA(ChildAt(form, "Button", {8, 80}), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(GetWindowLongA(ChildNamed(form, "NewTagOK"), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
 
     // OK with an empty name is refused and leaves the window open.
-    PostClick(ChildAt(form, "Button", {8, 80}));
+    PostClick(ChildNamed(form, "NewTagOK"));
     Answer(NewTabNameMissing, IDOK);
     EXPECT_TRUE(IsWindowVisible(form));
 
     // Enter presses OK: a new last tab, not selected, with every other field empty.
-    SetTextOf(ChildAt(form, "Edit", {8, 48}), "New tab");
+    SetTextOf(ChildNamed(form, "NewTag"), "New tab");
     PressKeysIn(form, "Return");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(form); }));
     EXPECT_EQ(Tabs(window), (std::vector<std::string>{"Game1", "Tools", "Odd", "New tab"}));
@@ -147,13 +142,13 @@ TEST_F(EditorDialogs, AddTagOpensEmptyEveryTimeAndCancelChangesNothing)
     ASSERT_TRUE(Click(window.addTab));
     const HWND form = WaitTopWindow(Id(), "TTabAddForm");
     ASSERT_TRUE(form);
-    SetTextOf(ChildAt(form, "Edit", {8, 48}), "Not wanted");
-    ASSERT_TRUE(Click(ChildAt(form, "Button", {160, 80})));
+    SetTextOf(ChildNamed(form, "NewTag"), "Not wanted");
+    ASSERT_TRUE(Click(ChildNamed(form, "NewTagCancel")));
     EXPECT_FALSE(IsWindowVisible(form));
     ASSERT_TRUE(Click(window.addTab));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }));
-    EXPECT_EQ(TextOf(ChildAt(form, "Edit", {8, 48})), "");
-    ASSERT_TRUE(Click(ChildAt(form, "Button", {160, 80})));
+    EXPECT_EQ(TextOf(ChildNamed(form, "NewTag")), "");
+    ASSERT_TRUE(Click(ChildNamed(form, "NewTagCancel")));
     EXPECT_EQ(Tabs(window).size(), 3u);
     ExpectCloseAsks(window, false);
 }
@@ -175,8 +170,8 @@ TEST_F(EditorDialogs, TheTwoHundredAndFirstTabIsRefused)
     ASSERT_TRUE(Click(window.addTab));
     const HWND form = WaitTopWindow(Id(), "TTabAddForm");
     ASSERT_TRUE(form);
-    SetTextOf(ChildAt(form, "Edit", {8, 48}), "One too many");
-    PostClick(ChildAt(form, "Button", {8, 80}));
+    SetTextOf(ChildNamed(form, "NewTag"), "One too many");
+    PostClick(ChildNamed(form, "NewTagOK"));
     Answer({"Error", "A project holds at most 200 tabs", BoxIcon::Error, {IDOK}}, IDOK);
     EXPECT_TRUE(IsWindowVisible(form));
     EXPECT_EQ(Tabs(window).size(), 200u);
@@ -200,11 +195,11 @@ TEST_F(EditorDialogs, CreateExtraButtonShowsItsControlsAndAppendsAButton)
                              {"OK", "Button", 8, 64, 75, 25, true, "&OK"},
                              {"Cancel", "Button", 192, 64, 75, 25, true, "&Cancel"},
                          });
-    PostClick(ChildAt(form, "Button", {8, 64}));
+    PostClick(ChildNamed(form, "OK"));
     Answer(NewButtonNameMissing, IDOK);
     EXPECT_TRUE(IsWindowVisible(form));
 
-    SetTextOf(ChildAt(form, "Edit", {8, 32}), "Web site");
+    SetTextOf(ChildNamed(form, "NewName"), "Web site");
     PressKeysIn(form, "Return");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(form); }));
     orbelin::ProjectData expected = Project;
@@ -223,8 +218,8 @@ TEST_F(EditorDialogs, AFourthButtonIsRefusedAlsoWhenTheListFilledWhileTheWindowW
     PressOpen(window);
     Choose(three);
     ASSERT_TRUE(WaitUntil([&] { return Buttons(window).size() == 3; }));
-    SetTextOf(ChildAt(form, "Edit", {8, 32}), "Fourth");
-    PostClick(ChildAt(form, "Button", {8, 64}));
+    SetTextOf(ChildNamed(form, "NewName"), "Fourth");
+    PostClick(ChildNamed(form, "OK"));
     Answer(NoMoreRoom, IDOK);
     EXPECT_EQ(Buttons(window), (std::vector<std::string>{"A", "B", "C"}));
     ExpectCloseAsks(window, false);
@@ -245,7 +240,7 @@ TEST_F(EditorDialogs, EditButtonShowsTheSelectedButtonAndOKStoresIt)
                                   {"OK", "Button", 256, 16, 75, 25, true, "&OK"},
                                   {"Cancel", "Button", 256, 48, 75, 25, true, "&Cancel"},
                               });
-    ExpectControls(ChildAt(edit.form, "Button", {8, 8}),
+    ExpectControls(ChildNamed(edit.form, "GroupBox1"),
                    {
                        {"Label1", "Static", 8, 16, AnyWidth, 13, true, "Button's name:"},
                        {"ButtonName", "Edit", 8, 32, 217, 21, true, "Setup"},
@@ -356,8 +351,8 @@ TEST_F(EditorDialogs, EditTabShowsItsControlsAndEveryFieldOfTheSelectedTab)
                                   {"Label1", "Static", 16, 288, AnyWidth, 13, true, AnyText},
                                   {"Label3", "Static", 16, 304, AnyWidth, 13, true, AnyText},
                               });
-    for (POINT place : {POINT{16, 272}, POINT{16, 288}, POINT{16, 304}})
-        EXPECT_NE(TextOf(ChildAt(edit.form, "Static", place)).find("trademark"), std::string::npos);
+    for (const char* notice : {"rarc", "Label1", "Label3"})
+        EXPECT_NE(TextOf(ChildNamed(edit.form, notice)).find("trademark"), std::string::npos) << notice;
     EXPECT_EQ(ComboBoxItems(edit.compType), (std::vector<std::string>{"RAR\x99", "ACE\x99", "ZIP\x99"}));
     EXPECT_EQ(ComboBoxSelection(edit.compType), "RAR\x99");
     EXPECT_EQ(WindowSize(edit.compType).cx, 225);

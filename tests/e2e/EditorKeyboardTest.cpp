@@ -20,10 +20,13 @@ std::string Holder(const Stops& stops, HWND focus)
 
 class EditorKeyboard : public EditorTest {
 protected:
-    // Presses Tab once per stop and once more, and expects the focus to go round the stops,
-    // starting from the one after the first.
-    void ExpectTabGoesRound(HWND form, const Stops& stops)
+    // Presses Tab once per stop and once more, and expects the focus to go round the
+    // controls of these names, starting from the one after the first.
+    void ExpectTabGoesRound(HWND form, const std::vector<std::string>& names)
     {
+        Stops stops;
+        for (const auto& name : names)
+            stops.emplace_back(name, ChildNamed(form, name));
         ASSERT_TRUE(WaitUntil([&] { return Holder(stops, FocusOfThread(form)) == stops.front().first; }))
             << "the window opened with the focus on " << Holder(stops, FocusOfThread(form));
         for (std::size_t n = 1; n <= stops.size(); ++n) {
@@ -38,14 +41,9 @@ protected:
 TEST_F(EditorKeyboard, MainWindow)
 {
     const EditorWindow w = StartAndShow("\"" + PlaceProject("p.obq", {{Tab("A", "RAR", "A.RAR")}, {}, ""}) + "\"");
-    ExpectTabGoesRound(w.form, {{"AddTab", w.addTab},           {"TabMoveup", w.tabMoveup},
-                                {"TabMovedown", w.tabMovedown}, {"TabEdit", w.tabEdit},
-                                {"TabDelete", w.tabDelete},     {"DefaultDir", w.defaultDir},
-                                {"TabList", w.tabList},         {"ButtonAdd", w.buttonAdd},
-                                {"ButtonMoveUp", w.buttonMoveUp}, {"ButtonMoveDown", w.buttonMoveDown},
-                                {"ButtonEdit", w.buttonEdit},   {"ButtonDelete", w.buttonDelete},
-                                {"ButtonsList", w.buttonsList}, {"Exit", w.exit},
-                                {"About", w.about},             {"Test", w.test}});
+    ExpectTabGoesRound(w.form, {"AddTab", "TabMoveup", "TabMovedown", "TabEdit", "TabDelete", "DefaultDir",
+                                "TabList", "ButtonAdd", "ButtonMoveUp", "ButtonMoveDown", "ButtonEdit",
+                                "ButtonDelete", "ButtonsList", "Exit", "About", "Test"});
 }
 
 TEST_F(EditorKeyboard, EditTabWindow)
@@ -55,17 +53,8 @@ TEST_F(EditorKeyboard, EditTabWindow)
     ASSERT_TRUE(Click(w.tabEdit));
     const HWND form = WaitTopWindow(Id(), "TTabEditForm");
     ASSERT_TRUE(form);
-    const HWND fileGroup = ChildAt(form, "Button", {16, 128});
-    const HWND iconGroup = ChildAt(form, "Button", {280, 200});
-    ExpectTabGoesRound(form, {{"OK", ChildAt(form, "Button", {288, 8})},
-                              {"Cancel", ChildAt(form, "Button", {288, 48})},
-                              {"CompType", ChildAt(ChildAt(form, "Button", {16, 56}), "ComboBox", {16, 32})},
-                              {"CompFile", ChildAt(fileGroup, "Edit", {16, 32})},
-                              {"Button1", ChildAt(fileGroup, "Button", {224, 32})},
-                              {"TabName", ChildAt(form, "Edit", {16, 24})},
-                              {"NewDir", ChildAt(ChildAt(form, "Button", {16, 200}), "Edit", {16, 32})},
-                              {"LoadIcon", ChildAt(iconGroup, "Button", {48, 24})},
-                              {"Delete", ChildAt(iconGroup, "Button", {48, 40})}});
+    ExpectTabGoesRound(form, {"OK", "Cancel", "CompType", "CompFile", "Button1", "TabName", "NewDir", "LoadIcon",
+                              "Delete"});
 }
 
 TEST_F(EditorKeyboard, EditButtonWindow)
@@ -75,12 +64,7 @@ TEST_F(EditorKeyboard, EditButtonWindow)
     ASSERT_TRUE(Click(w.buttonEdit));
     const HWND form = WaitTopWindow(Id(), "TEditButtonForm");
     ASSERT_TRUE(form);
-    const HWND group = ChildAt(form, "Button", {8, 8});
-    ExpectTabGoesRound(form, {{"ButtonName", ChildAt(group, "Edit", {8, 32})},
-                              {"ButtonRun", ChildAt(group, "Edit", {8, 88})},
-                              {"BrowseButton", ChildAt(group, "Button", {208, 88})},
-                              {"OK", ChildAt(form, "Button", {256, 16})},
-                              {"Cancel", ChildAt(form, "Button", {256, 48})}});
+    ExpectTabGoesRound(form, {"ButtonName", "ButtonRun", "BrowseButton", "OK", "Cancel"});
 }
 
 TEST_F(EditorKeyboard, ExportWindow)
@@ -89,12 +73,7 @@ TEST_F(EditorKeyboard, ExportWindow)
     PressKeysIn(w.form, "ctrl+e");
     const HWND form = WaitTopWindow(Id(), "TExportForm");
     ASSERT_TRUE(form);
-    const HWND group = ChildAt(form, "Button", {8, 8});
-    ExpectTabGoesRound(form, {{"Export", ChildAt(form, "Button", {264, 16})},
-                              {"Test", ChildAt(form, "Button", {264, 48})},
-                              {"Cancel", ChildAt(form, "Button", {264, 80})},
-                              {"CDRoot", ChildAt(group, "ListBox", {8, 48})},
-                              {"Drive", ChildAt(group, "ComboBox", {8, 24})}});
+    ExpectTabGoesRound(form, {"Export", "Test", "Cancel", "CDRoot", "Drive"});
 }
 
 } // namespace

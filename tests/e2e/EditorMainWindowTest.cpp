@@ -410,9 +410,9 @@ TEST_F(EditorMainWindow, AboutShowsTheEditorsAboutWindow)
     EXPECT_EQ(TextOf(about), "About Orbelin");
     EXPECT_EQ(ClientSize(about).cx, 491);
     EXPECT_EQ(ClientSize(about).cy, 325);
-    EXPECT_TRUE(ChildAt(about, "Static", {48, 192})) << "the postal code stands at 48 in the editor";
-    const HWND memo = ChildAt(about, "Edit", {8, 32});
-    ASSERT_TRUE(memo);
+    EXPECT_EQ(OffsetInParent(ChildNamed(about, "Label6")), (POINT{48, 192}))
+        << "the postal code stands at 48 in the editor";
+    const HWND memo = ChildNamed(about, "Memo1");
     EXPECT_EQ(TextOf(memo),
               "Orbelin is a utility to make \r\nit easy to exctract archives on a CD\r\n"
               "by makeing a data information before \r\nrecording it. Then everybody will be able \r\n"

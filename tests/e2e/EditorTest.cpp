@@ -8,22 +8,6 @@
 
 namespace e2e {
 
-namespace {
-
-HWND Expect(HWND found, const char* role, HWND parent)
-{
-    if (!found)
-        throw std::runtime_error(std::string("no ") + role + " among\n" + DescribeChildren(parent));
-    return found;
-}
-
-HWND ButtonIn(HWND parent, POINT place, const char* role)
-{
-    return Expect(ChildAt(parent, "Button", place), role, parent);
-}
-
-} // namespace
-
 const ExpectedBox SavePrompt{"Warring", "File has changed\n\rDo you wish to save the file?", BoxIcon::Question,
                              {IDYES, IDNO, IDCANCEL}};
 const ExpectedBox OverwriteQuestion{"Error", "This file already exist\n\rDo you wish to overwrite it?",
@@ -95,24 +79,24 @@ EditorWindow EditorTest::WaitMainWindow()
     window.form = WaitTopWindow(Id(), "TMainForm");
     if (!window.form)
         throw std::runtime_error("the editor shows no main window");
-    window.tabGroup = Expect(ChildAt(window.form, "Button", {8, 0}), "Tabs group", window.form);
-    window.buttonsGroup = Expect(ChildAt(window.form, "Button", {232, 0}), "Extra buttons group", window.form);
-    window.addTab = ButtonIn(window.tabGroup, {32, 120}, "AddTab");
-    window.tabMoveup = ButtonIn(window.tabGroup, {136, 16}, "TabMoveup");
-    window.tabMovedown = ButtonIn(window.tabGroup, {136, 48}, "TabMovedown");
-    window.tabEdit = ButtonIn(window.tabGroup, {136, 80}, "TabEdit");
-    window.tabDelete = ButtonIn(window.tabGroup, {136, 112}, "TabDelete");
-    window.defaultDir = Expect(ChildAt(window.tabGroup, "Edit", {8, 168}), "DefaultDir", window.tabGroup);
-    window.tabList = Expect(ChildAt(window.form, "ListBox", {16, 16}), "TabList", window.form);
-    window.buttonAdd = ButtonIn(window.buttonsGroup, {32, 120}, "ButtonAdd");
-    window.buttonMoveUp = ButtonIn(window.buttonsGroup, {136, 16}, "ButtonMoveUp");
-    window.buttonMoveDown = ButtonIn(window.buttonsGroup, {136, 48}, "ButtonMoveDown");
-    window.buttonEdit = ButtonIn(window.buttonsGroup, {136, 80}, "ButtonEdit");
-    window.buttonDelete = ButtonIn(window.buttonsGroup, {136, 120}, "ButtonDelete");
-    window.buttonsList = Expect(ChildAt(window.buttonsGroup, "ListBox", {8, 16}), "ButtonsList", window.buttonsGroup);
-    window.exit = ButtonIn(window.form, {384, 176}, "Exit");
-    window.about = ButtonIn(window.form, {312, 176}, "About");
-    window.test = ButtonIn(window.form, {232, 176}, "Test");
+    window.tabGroup = ChildNamed(window.form, "TabGroup");
+    window.buttonsGroup = ChildNamed(window.form, "ButtonsGroup");
+    window.addTab = ChildNamed(window.form, "AddTab");
+    window.tabMoveup = ChildNamed(window.form, "TabMoveup");
+    window.tabMovedown = ChildNamed(window.form, "TabMovedown");
+    window.tabEdit = ChildNamed(window.form, "TabEdit");
+    window.tabDelete = ChildNamed(window.form, "TabDelete");
+    window.defaultDir = ChildNamed(window.form, "DefaultDir");
+    window.tabList = ChildNamed(window.form, "TabList");
+    window.buttonAdd = ChildNamed(window.form, "ButtonAdd");
+    window.buttonMoveUp = ChildNamed(window.form, "ButtonMoveUp");
+    window.buttonMoveDown = ChildNamed(window.form, "ButtonMoveDown");
+    window.buttonEdit = ChildNamed(window.form, "ButtonEdit");
+    window.buttonDelete = ChildNamed(window.form, "ButtonDelete");
+    window.buttonsList = ChildNamed(window.form, "ButtonsList");
+    window.exit = ChildNamed(window.form, "Exit");
+    window.about = ChildNamed(window.form, "About");
+    window.test = ChildNamed(window.form, "Test");
     return window;
 }
 
@@ -153,12 +137,12 @@ ExportWindow EditorTest::ShowExport(const EditorWindow& window)
     shown.form = WaitTopWindow(Id(), "TExportForm");
     if (!shown.form)
         throw std::runtime_error("Ctrl+E shows no Export window");
-    shown.exportButton = ButtonIn(shown.form, {264, 16}, "Export");
-    shown.test = ButtonIn(shown.form, {264, 48}, "Test");
-    shown.cancel = ButtonIn(shown.form, {264, 80}, "Cancel");
-    shown.groupBox = ButtonIn(shown.form, {8, 8}, "GroupBox1");
-    shown.cdRoot = Expect(ChildAt(shown.groupBox, "ListBox", {8, 48}), "CDRoot", shown.groupBox);
-    shown.drive = Expect(ChildAt(shown.groupBox, "ComboBox", {8, 24}), "Drive", shown.groupBox);
+    shown.exportButton = ChildNamed(shown.form, "Export");
+    shown.test = ChildNamed(shown.form, "Test");
+    shown.cancel = ChildNamed(shown.form, "Cancel");
+    shown.groupBox = ChildNamed(shown.form, "GroupBox1");
+    shown.cdRoot = ChildNamed(shown.form, "CDRoot");
+    shown.drive = ChildNamed(shown.form, "Drive");
     return shown;
 }
 
@@ -201,8 +185,8 @@ void EditorTest::AddTab(const EditorWindow& window, const std::string& name)
     ASSERT_TRUE(Click(window.addTab));
     const HWND form = WaitTopWindow(Id(), "TTabAddForm");
     ASSERT_TRUE(form) << "no Add tag window";
-    SetTextOf(ChildAt(form, "Edit", {8, 48}), name);
-    ASSERT_TRUE(Click(ChildAt(form, "Button", {8, 80})));
+    SetTextOf(ChildNamed(form, "NewTag"), name);
+    ASSERT_TRUE(Click(ChildNamed(form, "NewTagOK")));
     ASSERT_FALSE(IsWindowVisible(form)) << "Add tag stayed open";
 }
 
@@ -211,8 +195,8 @@ void EditorTest::AddButton(const EditorWindow& window, const std::string& name)
     ASSERT_TRUE(Click(window.buttonAdd));
     const HWND form = WaitTopWindow(Id(), "TButtonAddForm");
     ASSERT_TRUE(form) << "no Create extra button window";
-    SetTextOf(ChildAt(form, "Edit", {8, 32}), name);
-    ASSERT_TRUE(Click(ChildAt(form, "Button", {8, 64})));
+    SetTextOf(ChildNamed(form, "NewName"), name);
+    ASSERT_TRUE(Click(ChildNamed(form, "OK")));
     ASSERT_FALSE(IsWindowVisible(form)) << "Create extra button stayed open";
 }
 

@@ -15,7 +15,7 @@
 
 namespace e2e {
 
-// The main window's controls, found by class and place as its control table gives them.
+// The main window's controls, found by their names in the editor's code.
 struct EditorWindow {
     HWND form = nullptr;
     HWND tabGroup = nullptr;

@@ -11,28 +11,7 @@ namespace e2e {
 
 namespace {
 
-constexpr POINT ExtraButtonPlaces[3] = {{392, 64}, {392, 96}, {392, 128}};
-constexpr POINT InstallPlace{392, 160};
-constexpr POINT ExitPlace{392, 192};
-
 std::string BuiltProgram(const std::string& name) { return BinFolder() + "\\" + name; }
-
-HWND OnlyChild(HWND parent, const std::string& className, const char* role)
-{
-    const auto found = ChildrenOfClass(parent, className);
-    if (found.size() != 1)
-        throw std::runtime_error(std::string(role) + ": expected one " + className + " child, found " +
-                                 std::to_string(found.size()) + " among\n" + DescribeChildren(parent));
-    return found.front().hwnd;
-}
-
-HWND ButtonAt(HWND parent, POINT place, const char* role)
-{
-    if (HWND button = ChildAt(parent, "Button", place))
-        return button;
-    throw std::runtime_error(std::string(role) + ": no button at (" + std::to_string(place.x) + "," +
-                             std::to_string(place.y) + ") among\n" + DescribeChildren(parent));
-}
 
 // What the program shows instead of the awaited window, for the failure message.
 std::string WhatItShows(Process& process)
@@ -53,9 +32,9 @@ std::string Describe(const WindowInfo& child)
 {
     const POINT at = OffsetInParent(child.hwnd);
     std::ostringstream text;
-    text << child.className << " \"" << child.text << "\" at " << at.x << "," << at.y << " size "
-         << child.rect.right - child.rect.left << "x" << child.rect.bottom - child.rect.top
-         << (child.visible ? " visible" : " hidden");
+    text << (child.name.empty() ? "" : child.name + " ") << child.className << " \"" << child.text << "\" at "
+         << at.x << "," << at.y << " size " << child.rect.right - child.rect.left << "x"
+         << child.rect.bottom - child.rect.top << (child.visible ? " visible" : " hidden");
     return text.str();
 }
 
@@ -101,17 +80,17 @@ MainWindow MainWindowOf(HWND form)
 {
     MainWindow window;
     window.form = form;
-    window.mainTab = OnlyChild(window.form, "SysTabControl32", "MainTab");
-    window.about = OnlyChild(window.form, "Button", "About");
-    window.notice = OnlyChild(window.form, "Static", "notice label");
-    window.icon = OnlyChild(window.mainTab, "WinuiPicture", "Icon");
-    window.installto = OnlyChild(window.mainTab, "Static", "Installto");
-    window.drive = OnlyChild(window.mainTab, "ComboBox", "Drive");
-    window.directory = OnlyChild(window.mainTab, "ListBox", "Directory");
+    window.mainTab = ChildNamed(form, "MainTab");
+    window.about = ChildNamed(form, "About");
+    window.notice = ChildNamed(form, "Notice");
+    window.icon = ChildNamed(form, "Icon");
+    window.installto = ChildNamed(form, "Installto");
+    window.drive = ChildNamed(form, "Drive");
+    window.directory = ChildNamed(form, "Directory");
     for (int n = 0; n < 3; ++n)
-        window.extraButtons[n] = ButtonAt(window.mainTab, ExtraButtonPlaces[n], "extra button");
-    window.install = ButtonAt(window.mainTab, InstallPlace, "Install");
-    window.exit = ButtonAt(window.mainTab, ExitPlace, "Exit");
+        window.extraButtons[n] = ChildNamed(form, "Button" + std::to_string(n + 1));
+    window.install = ChildNamed(form, "Install");
+    window.exit = ChildNamed(form, "Exit");
     return window;
 }
 
@@ -134,14 +113,6 @@ std::optional<DWORD> ExtractorRun::ExitWithButton(const MainWindow& window)
 {
     PostClick(window.exit);
     return process_.WaitExit();
-}
-
-HWND ChildAt(HWND parent, const std::string& className, POINT place)
-{
-    for (const auto& child : ChildrenOfClass(parent, className))
-        if (OffsetInParent(child.hwnd) == place)
-            return child.hwnd;
-    return nullptr;
 }
 
 POINT InstalltoPlace(const MainWindow& window) { return OffsetInParent(window.installto); }

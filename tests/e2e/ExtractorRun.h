@@ -71,8 +71,6 @@ private:
 
 // The extractor's main window with its controls; throws when one is missing.
 MainWindow MainWindowOf(HWND form);
-// The child of this class whose corner lies at place in the parent's client area.
-HWND ChildAt(HWND parent, const std::string& className, POINT place);
 // The label's place relative to MainTab.
 POINT InstalltoPlace(const MainWindow& window);
 // Every child of the window and of MainTab with class, text, place and visibility, for

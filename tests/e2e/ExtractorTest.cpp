@@ -38,10 +38,11 @@ const char* const TextUnset = "(not looked at)";
 void ExpectControls(HWND parent, const std::vector<ExpectedControl>& controls)
 {
     for (const auto& expected : controls) {
-        SCOPED_TRACE(expected.role);
-        const HWND control = ChildAt(parent, expected.className, {expected.left, expected.top});
-        ASSERT_TRUE(control) << "no " << expected.className << " at " << expected.left << "," << expected.top
-                             << " among\n" << DescribeChildren(parent);
+        SCOPED_TRACE(expected.name);
+        const HWND control = ChildNamed(parent, expected.name);
+        ASSERT_EQ(GetParent(control), parent) << "lies in another window than the table's";
+        EXPECT_EQ(ClassOf(control), expected.className);
+        EXPECT_EQ(OffsetInParent(control), (POINT{expected.left, expected.top}));
         if (expected.width == AnyWidth) {
             EXPECT_GT(WindowSize(control).cx, 0);
             EXPECT_LE(expected.left + WindowSize(control).cx, ClientSize(parent).cx) << "runs past its window";

@@ -22,9 +22,9 @@ orbelin::ExtraButton Button(const std::string& name, const std::string& run);
 std::string Lines(std::initializer_list<std::string> lines);
 extern const std::string Separator;
 
-// A control as a table of the window's layout gives it.
+// A control as a table of the window's layout gives it, by its name in the program's code.
 struct ExpectedControl {
-    const char* role;
+    const char* name;
     const char* className;
     int left, top, width, height;
     bool visible;
@@ -34,7 +34,8 @@ constexpr int AnyHeight = -1;       // the height follows the font
 constexpr int AnyWidth = -1;        // a label sized to its text: the width follows text and font
 extern const char* const AnyText;   // any text but an empty one
 extern const char* const TextUnset; // the text is not looked at
-// Finds each control among the parent's children by class and place, then checks it.
+// Finds each control by its name, then checks that it is a child of parent of that class,
+// standing at its place with its size, visibility and text.
 void ExpectControls(HWND parent, const std::vector<ExpectedControl>& controls);
 
 void ExpectCentredOnScreen(HWND window);

@@ -2,7 +2,6 @@
 // tables, and their fonts, scaled by DPI / 96; pictures stretched with their boxes. Run in a
 // Wine prefix whose screen is set to the DPI that ORBELIN_SCREEN_DPI names.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -46,25 +45,17 @@ protected:
         EXPECT_NEAR(size.cy, Scaled(height), 1.0) << "height " << height << " at 96 DPI";
     }
 
-    // The child of this class whose corner lies at the scaled place, within a pixel.
-    HWND ScaledChildAt(HWND parent, const std::string& className, int left, int top) const
-    {
-        for (const auto& child : ChildrenOfClass(parent, className)) {
-            const POINT at = OffsetInParent(child.hwnd);
-            if (std::abs(at.x - Scaled(left)) <= 1.0 && std::abs(at.y - Scaled(top)) <= 1.0)
-                return child.hwnd;
-        }
-        return nullptr;
-    }
-
     // As ExpectControls, with places and sizes scaled.
     void ExpectScaledControls(HWND parent, const std::vector<ExpectedControl>& controls) const
     {
         for (const auto& expected : controls) {
-            SCOPED_TRACE(expected.role);
-            const HWND control = ScaledChildAt(parent, expected.className, expected.left, expected.top);
-            ASSERT_TRUE(control) << "no " << expected.className << " at " << expected.left << "," << expected.top
-                                 << " scaled, among\n" << DescribeChildren(parent);
+            SCOPED_TRACE(expected.name);
+            const HWND control = ChildNamed(parent, expected.name);
+            ASSERT_EQ(GetParent(control), parent) << "lies in another window than the table's";
+            EXPECT_EQ(ClassOf(control), expected.className);
+            const POINT at = OffsetInParent(control);
+            EXPECT_NEAR(at.x, Scaled(expected.left), 1.0) << "left " << expected.left << " at 96 DPI";
+            EXPECT_NEAR(at.y, Scaled(expected.top), 1.0) << "top " << expected.top << " at 96 DPI";
             const SIZE size = WindowSize(control);
             if (expected.width != AnyWidth) {
                 EXPECT_NEAR(size.cx, Scaled(expected.width), 1.0);
@@ -123,11 +114,7 @@ protected:
 
     void ExitWithButton(HWND form)
     {
-        const auto tabs = ChildrenOfClass(form, "SysTabControl32");
-        ASSERT_EQ(tabs.size(), 1u);
-        const HWND exit = ScaledChildAt(tabs.front().hwnd, "Button", 392, 192);
-        ASSERT_TRUE(exit);
-        PostClick(exit);
+        PostClick(ChildNamed(form, "Exit"));
         EXPECT_EQ(run->process().WaitExit(), std::optional<DWORD>(0));
     }
 
@@ -143,12 +130,10 @@ TEST_F(HighDpi, MainWindowIsItsTableScaled)
     ExpectScaledControls(form, {
                                    {"MainTab", "SysTabControl32", 8, 8, 473, 233, true, TextUnset},
                                    {"About", "Button", 400, 248, 75, 25, true, "About"},
-                                   {"notice label", "Static", 8, 256, AnyWidth, AnyHeight, true, TextUnset},
+                                   {"Notice", "Static", 8, 256, AnyWidth, AnyHeight, true, TextUnset},
                                });
-    ExpectSizedToText(ScaledChildAt(form, "Static", 8, 256), "MS Sans Serif", 11);
-    const auto tabs = ChildrenOfClass(form, "SysTabControl32");
-    ASSERT_EQ(tabs.size(), 1u);
-    const HWND mainTab = tabs.front().hwnd;
+    ExpectSizedToText(ChildNamed(form, "Notice"), "MS Sans Serif", 11);
+    const HWND mainTab = ChildNamed(form, "MainTab");
     ExpectScaledControls(mainTab, {
                                       {"Icon", "WinuiPicture", 16, 26, 32, 32, true, TextUnset},
                                       {"Installto", "Static", 16 + IconShift, 32, AnyWidth, AnyHeight, true,
@@ -162,11 +147,10 @@ TEST_F(HighDpi, MainWindowIsItsTableScaled)
                                       {"Exit", "Button", 392, 192, 75, 25, true, "Exit"},
                                   });
 
-    ExpectSizedToText(ScaledChildAt(mainTab, "Static", 16 + IconShift, 32), "Arial", 21);
+    ExpectSizedToText(ChildNamed(mainTab, "Installto"), "Arial", 21);
 
     // The tab icon, a 32 x 32 bitmap of one colour, fills its scaled box.
-    const HWND icon = ScaledChildAt(mainTab, "WinuiPicture", 16, 26);
-    ASSERT_TRUE(icon);
+    const HWND icon = ChildNamed(mainTab, "Icon");
     RECT box;
     GetWindowRect(icon, &box);
     std::size_t otherPixels = 0;
@@ -185,9 +169,7 @@ TEST_F(HighDpi, AboutWindowIsItsTableScaled)
 {
     const HWND form = StartMainWindow();
     ASSERT_TRUE(form) << "no main window";
-    const HWND aboutButton = ScaledChildAt(form, "Button", 400, 248);
-    ASSERT_TRUE(aboutButton);
-    ASSERT_TRUE(Click(aboutButton));
+    ASSERT_TRUE(Click(ChildNamed(form, "About")));
     const HWND about = WaitTopWindow(run->Id(), "TAboutForm");
     ASSERT_TRUE(about) << "no About window";
 
@@ -208,14 +190,12 @@ TEST_F(HighDpi, AboutWindowIsItsTableScaled)
                                 });
     for (const auto& label : ChildrenOfClass(about, "Static"))
         ExpectSizedToText(label.hwnd, "MS Sans Serif", 11);
-    const HWND panel = ScaledChildAt(about, "WinuiPanel", 216, 32);
-    ASSERT_TRUE(panel);
+    const HWND panel = ChildNamed(about, "Panel1");
     ExpectScaledControls(panel, {{"Image1", "WinuiPicture", 8, 8, 250, 252, true, TextUnset}});
 
     // The logo's gradient reaches the right and bottom edges of its scaled box: drawn at
     // its own size it would leave the panel's face there.
-    const HWND image = ScaledChildAt(panel, "WinuiPicture", 8, 8);
-    ASSERT_TRUE(image);
+    const HWND image = ChildNamed(panel, "Image1");
     RECT panelRect;
     GetWindowRect(panel, &panelRect);
     const RECT faceSpot{panelRect.left + 4, panelRect.top + 4, panelRect.left + 5, panelRect.top + 5};

@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, ShowsTheTabsLabelButtonsAndFolderOfTheDataFile)
     ExpectControls(window.form, {
                                     {"MainTab", "SysTabControl32", 8, 8, 473, 233, true, TextUnset},
                                     {"About", "Button", 400, 248, 75, 25, true, "About"},
-                                    {"notice label", "Static", 8, 256, AnyWidth, 13, true, AnyText},
+                                    {"Notice", "Static", 8, 256, AnyWidth, 13, true, AnyText},
                                 });
     ExpectControls(window.mainTab, {
                                        {"Icon", "WinuiPicture", 16, 26, 32, 32, false, TextUnset},

@@ -104,26 +104,26 @@ TEST_F(EditorPictures, MainWindowMenuAndDialogs)
 
     ASSERT_TRUE(Click(window.addTab));
     const HWND addTag = Shown("TTabAddForm");
-    SetTextOf(ChildAt(addTag, "Edit", {8, 48}), "Bonus Levels");
+    SetTextOf(ChildNamed(addTag, "NewTag"), "Bonus Levels");
     Save(addTag, "editor-add-tag");
-    ASSERT_TRUE(Click(ChildAt(addTag, "Button", {160, 80})));
+    ASSERT_TRUE(Click(ChildNamed(addTag, "NewTagCancel")));
 
     ASSERT_TRUE(Click(window.tabEdit));
     const HWND editTab = Shown("TTabEditForm");
     Save(editTab, "editor-edit-tab");
-    ASSERT_TRUE(Click(ChildAt(editTab, "Button", {288, 48})));
+    ASSERT_TRUE(Click(ChildNamed(editTab, "Cancel")));
 
     ASSERT_TRUE(SelectListItem(window.buttonsList, 0));
     ASSERT_TRUE(Click(window.buttonEdit));
     const HWND editButton = Shown("TEditButtonForm");
     Save(editButton, "editor-edit-button");
-    ASSERT_TRUE(Click(ChildAt(editButton, "Button", {256, 48})));
+    ASSERT_TRUE(Click(ChildNamed(editButton, "Cancel")));
 
     ASSERT_TRUE(Click(window.buttonAdd));
     const HWND createButton = Shown("TButtonAddForm");
-    SetTextOf(ChildAt(createButton, "Edit", {8, 32}), "Web site");
+    SetTextOf(ChildNamed(createButton, "NewName"), "Web site");
     Save(createButton, "editor-create-button");
-    ASSERT_TRUE(Click(ChildAt(createButton, "Button", {192, 64})));
+    ASSERT_TRUE(Click(ChildNamed(createButton, "Cancel")));
 
     PressKeysIn(window.form, "ctrl+e");
     const HWND exportForm = Shown("TExportForm");

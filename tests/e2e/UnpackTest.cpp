@@ -418,23 +418,18 @@ TEST(Unpack, WindowShowsTheWorkAndCancelAsksFirst)
     EXPECT_EQ(asked.buttons, (std::vector<int>{IDYES, IDNO}));
 
     EXPECT_EQ(TextOf(form), "Installing HUGE.ZIP");
-    // In z-order: the last created first.
-    const auto statics = ChildrenOfClass(form, "Static");
-    ASSERT_EQ(statics.size(), 4u);
-    EXPECT_EQ(statics[3].text, "Folder:");
-    EXPECT_EQ(statics[2].text, target);
-    EXPECT_EQ(statics[1].text, "File:");
-    const auto bars = ChildrenOfClass(form, "msctls_progress32");
-    ASSERT_EQ(bars.size(), 1u);
-    const auto buttons = ChildrenOfClass(form, "Button");
-    ASSERT_EQ(buttons.size(), 1u);
-    EXPECT_EQ(buttons[0].text, "Cancel");
-    const auto position = [&] { return SendMessageA(bars[0].hwnd, PBM_GETPOS, 0, 0); };
+    EXPECT_EQ(TextOf(ChildNamed(form, "FolderLabel")), "Folder:");
+    EXPECT_EQ(TextOf(ChildNamed(form, "Folder")), target);
+    EXPECT_EQ(TextOf(ChildNamed(form, "FileLabel")), "File:");
+    EXPECT_EQ(TextOf(ChildNamed(form, "Cancel")), "Cancel");
+    const HWND bar = ChildNamed(form, "Progress");
+    const HWND file = ChildNamed(form, "File");
+    const auto position = [&] { return SendMessageA(bar, PBM_GETPOS, 0, 0); };
     const LRESULT first = position();
 
     // No goes on: the file being written and the bar move on.
     AnswerMessageBox(question, IDNO);
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(statics[0].hwnd) == "huge.bin" && position() > first; }));
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(file) == "huge.bin" && position() > first; }));
 
     // Enter presses Cancel, the default button; the work stands still while it asks.
     PostKey(form, VK_RETURN);
