@@ -12,49 +12,20 @@
 #include "IoError.h"
 #include "IsoPlatform.h"
 #include "ToolErrors.h"
+#include "WideFiles.h"
 
 using namespace orbelin;
 
 namespace {
 
-std::wstring Widen(const std::string& text)
-{
-    const int count = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide)
-{
-    const int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                          nullptr);
-    std::string text(static_cast<std::size_t>(count), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), count, nullptr, nullptr);
-    return text;
-}
-
 std::wstring FullWide(const std::wstring& path)
 {
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return path;
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    full.resize(length < size ? length : 0);
+    const std::wstring full = winui::FullPath(path);
     return full.empty() ? path : full;
 }
 
 // The path made full, in the \\?\ form the wide calls take beyond MAX_PATH.
-std::wstring LongPath(const std::string& path)
-{
-    const std::wstring full = FullWide(Widen(path));
-    if (full.starts_with(L"\\\\?\\"))
-        return full;
-    if (full.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
+std::wstring LongPath(const std::string& path) { return winui::LongPath(FullWide(winui::Widened(path))); }
 
 std::wstring JoinWide(const std::wstring& folder, const std::wstring& name)
 {
@@ -73,7 +44,7 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
     const std::wstring folder = relative.empty() ? root : JoinWide(root, WithBackslashes(relative));
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(JoinWide(folder, L"*").c_str(), &found);
-    const std::string shownFolder = relative.empty() ? cdRoot : cdRoot + "\\" + Narrow(WithBackslashes(relative));
+    const std::string shownFolder = relative.empty() ? cdRoot : cdRoot + "\\" + winui::Narrowed(WithBackslashes(relative));
     if (search == INVALID_HANDLE_VALUE)
         throw IoError(static_cast<int>(GetLastError()), shownFolder, "the folder cannot be read for the image");
     std::vector<WIN32_FIND_DATAW> entries;
@@ -92,14 +63,14 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
         const std::wstring name = entry.cFileName;
         CdRootItem item;
         item.relative = relative.empty() ? name : relative + L"/" + name;
-        item.shown = shownFolder + "\\" + Narrow(name);
+        item.shown = shownFolder + "\\" + winui::Narrowed(name);
         if (const std::optional<std::string> problem = JolietNameProblem(std::u16string(name.begin(), name.end())))
             throw InputError(item.shown + " cannot go on the image: " + *problem);
-        if (const std::optional<std::string> problem = JolietPathProblem(Narrow(item.relative).size()))
+        if (const std::optional<std::string> problem = JolietPathProblem(winui::Narrowed(item.relative).size()))
             throw InputError(item.shown + " cannot go on the image: " + *problem);
         // libarchive forms the ISO 9660 and Rock Ridge names from the code page's form of a name
         // ("?" for what it lacks) and keeps one file of two whose forms are the same.
-        const std::string codePageForm = Narrow(name);
+        const std::string codePageForm = winui::Narrowed(name);
         if (!codePageNames.insert(codePageForm).second)
             throw InputError(item.shown + " cannot go on the image: in the system's code page its name is " +
                              codePageForm + ", as another's in that folder is (rename one)");
@@ -249,8 +220,8 @@ bool FolderExists(const std::string& folder)
 
 bool LiesInFolder(const std::string& path, const std::string& folder)
 {
-    std::wstring full = FullWide(WithBackslashes(Widen(path)));
-    std::wstring root = FullWide(WithBackslashes(Widen(folder)));
+    std::wstring full = FullWide(WithBackslashes(winui::Widened(path)));
+    std::wstring root = FullWide(WithBackslashes(winui::Widened(folder)));
     CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
     CharUpperBuffW(root.data(), static_cast<DWORD>(root.size()));
     return full.size() > root.size() && full.starts_with(root) && (root.ends_with(L'\\') || full[root.size()] == L'\\');
@@ -260,7 +231,7 @@ std::string StagingFolder()
 {
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    return length == 0 || length > MAX_PATH ? "the temporary folder" : Narrow(std::wstring(folder, length));
+    return length == 0 || length > MAX_PATH ? "the temporary folder" : winui::Narrowed(std::wstring(folder, length));
 }
 
 const char* StagingVariable() { return "TMP"; }
