@@ -1,8 +1,9 @@
-// Times program start-up from inside Wine, so that Wine's own start of this launcher is not
-// counted: for each command, the time from CreateProcess to the first visible top-level
-// window of the new process. The commands take turns, so a slow moment of the machine
-// hits all of them alike.
-//   launcher.exe RUNS COMMAND...
+// Times programs from inside Wine, so that Wine's own start of this launcher is not counted:
+// for each command, the time from CreateProcess to the first visible top-level window of the
+// new process (start-up), or with --until-box to the message box it shows at the end (a whole
+// unpacking), which the launcher then answers. The commands take turns, so a slow moment of
+// the machine hits all of them alike.
+//   launcher.exe [--until-box] RUNS COMMAND...
 // prints one line per command: "<command>\t<median ms>\t<each run in ms>".
 #include <windows.h>
 
@@ -14,11 +15,19 @@
 
 namespace {
 
-// Often enough for a few milliseconds' resolution, seldom enough not to slow the start watched.
+// Often enough for a few milliseconds' resolution, seldom enough not to slow the work watched.
 constexpr DWORD PollMs = 5;
+
+struct Until {
+    bool box;         // the closing message box, not the first window
+    double limitSecs; // how long a run may take before it counts as failed
+};
+constexpr Until FirstWindow{false, 30};
+constexpr Until ClosingBox{true, 600};
 
 struct Search {
     DWORD processId;
+    bool box;
     HWND found;
 };
 
@@ -28,6 +37,10 @@ BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM context)
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (owner != search.processId || !IsWindowVisible(window))
+        return TRUE;
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (search.box && std::string(className) != "#32770")
         return TRUE;
     search.found = window;
     return FALSE;
@@ -40,8 +53,8 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
     return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Milliseconds until the program shows a window; negative when it never does.
-double TimeToWindow(const std::string& command)
+// Milliseconds until the program shows the window awaited; negative when it never does.
+double TimeToWindow(const std::string& command, Until until)
 {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
@@ -51,7 +64,7 @@ double TimeToWindow(const std::string& command)
     QueryPerformanceCounter(&start);
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
-    Search search{process.dwProcessId, nullptr};
+    Search search{process.dwProcessId, until.box, nullptr};
     double elapsed = -1;
     for (;;) {
         EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
@@ -60,11 +73,11 @@ double TimeToWindow(const std::string& command)
             elapsed = 1000 * Seconds(start, shown);
             break;
         }
-        if (WaitForSingleObject(process.hProcess, PollMs) == WAIT_OBJECT_0 || Seconds(start, shown) > 30)
+        if (WaitForSingleObject(process.hProcess, PollMs) == WAIT_OBJECT_0 || Seconds(start, shown) > until.limitSecs)
             break;
     }
     if (search.found)
-        PostMessageA(search.found, WM_CLOSE, 0, 0);
+        PostMessageA(search.found, until.box ? WM_COMMAND : WM_CLOSE, until.box ? IDOK : 0, 0);
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
@@ -83,20 +96,26 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: launcher.exe RUNS COMMAND...\n");
+    const bool untilBox = argc > 1 && std::string(argv[1]) == "--until-box";
+    const Until until = untilBox ? ClosingBox : FirstWindow;
+    const int first = untilBox ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: launcher.exe [--until-box] RUNS COMMAND...\n");
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
-    const std::vector<std::string> commands(argv + 2, argv + argc);
+    const int runs = std::atoi(argv[first]);
+    const std::vector<std::string> commands(argv + first + 1, argv + argc);
     std::vector<std::vector<double>> times(commands.size());
-    for (const auto& command : commands) // a first start fills the caches; it is not counted
-        TimeToWindow(command);
+    // A first start fills the caches and is not counted; a whole unpacking is not repeated so,
+    // since it would find its files there already.
+    if (!untilBox)
+        for (const auto& command : commands)
+            TimeToWindow(command, until);
     for (int run = 0; run < runs; ++run)
         for (std::size_t n = 0; n < commands.size(); ++n) {
-            const double ms = TimeToWindow(commands[n]);
+            const double ms = TimeToWindow(commands[n], until);
             if (ms < 0) {
-                std::fprintf(stderr, "%s showed no window\n", commands[n].c_str());
+                std::fprintf(stderr, "%s showed no %s\n", commands[n].c_str(), untilBox ? "closing box" : "window");
                 return 1;
             }
             times[n].push_back(ms);

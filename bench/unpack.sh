@@ -18,7 +18,7 @@ runs=${RUNS:-3}
 mb=${MB:-300}
 
 unpacker="$build/bin/unrar32.exe"
-timer="$build/bin/unpack_timer.exe"
+timer="$build/bin/startup_launcher.exe"
 for needed in "$unpacker" "$timer"; do
   [ -f "$needed" ] || { echo "missing $needed: build the cross tree first (scripts/build.sh)" >&2; exit 1; }
 done
@@ -68,7 +68,7 @@ unpacker_ms() {
   local archive=$1 run
   for run in $(seq 1 "$runs"); do
     rm -rf "$work/out"
-    wine "$timer" 1 "$(winepath -w "$unpacker" 2>>"$wine_log") -y x \"$(winepath -w "$archive" 2>>"$wine_log")\"  \"$(winepath -w "$work/out" 2>>"$wine_log")\"" \
+    wine "$timer" --until-box 1 "$(winepath -w "$unpacker" 2>>"$wine_log") -y x \"$(winepath -w "$archive" 2>>"$wine_log")\"  \"$(winepath -w "$work/out" 2>>"$wine_log")\"" \
       2>>"$wine_log" </dev/null | cut -f2
   done | median
 }
