@@ -38,8 +38,38 @@ libarchive_dir=$root/build/third-party/libarchive-$libarchive_version
 if [ ! -f "$libarchive_dir/.orbelin-ready" ]; then
   sources=/etc/apt/sources.list.d/orbelin-deb-src.sources
   if [ ! -f "$sources" ]; then
-    printf '%s\n' 'Types: deb-src' "URIs: $(sed -n "s/^URIs: //p" /etc/apt/sources.list.d/debian.sources | head -n 1)" 'Suites: bookworm' \
-      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' > "$sources"
+    # The machine's own Debian entry (its address and key) for the release's main suite, as
+    # a source entry of ours.
+    python3 - "$sources" <<'PY' || { echo "setup: no Debian entry for $(. /etc/os-release; echo "$VERSION_CODENAME") main in the package sources, to add a source entry to" >&2; exit 1; }
+import glob, re, sys
+suite = dict(l.strip().split("=", 1) for l in open("/etc/os-release") if "=" in l)["VERSION_CODENAME"].strip('"')
+def entry(uris, key):
+    return "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\n%s" % (uris, suite, "Signed-By: %s\n" % key if key else "")
+found = None
+for name in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    for stanza in open(name).read().split("\n\n"):
+        fields = {}
+        for line in stanza.splitlines():
+            if ":" in line and not line.startswith("#"):
+                key, value = line.split(":", 1)
+                fields[key.strip()] = value.strip()
+        if "deb" in fields.get("Types", "").split() and suite in fields.get("Suites", "").split() \
+                and "main" in fields.get("Components", "").split() and "URIs" in fields:
+            found = found or entry(fields["URIs"], fields.get("Signed-By"))
+for name in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+    try:
+        lines = open(name).read().splitlines()
+    except OSError:
+        continue
+    for line in lines:
+        m = re.match(r"deb\s+(?:\[([^\]]*)\]\s+)?(\S+)\s+%s\s+(.*)" % re.escape(suite), line)
+        if m and "main" in m.group(3).split():
+            key = re.search(r"signed-by=(\S+)", m.group(1) or "")
+            found = found or entry(m.group(2), key.group(1) if key else None)
+if not found:
+    sys.exit(1)
+open(sys.argv[1], "w").write(found)
+PY
     apt-get update -q
   fi
   mkdir -p "$root/build/third-party"
