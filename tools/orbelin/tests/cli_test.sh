@@ -5,6 +5,7 @@
 #   FOREIGN_EXE another program of the build, for what stamp accepts and refuses; a write
 #   onto a full disk needs the small disk that ORBELIN_SMALL_DISK names)
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/run-orbelin.sh"
 orbelin_path=$(realpath "$1")
 fixtures=$(realpath "$2")
 extractor=$3
@@ -18,24 +19,6 @@ trap 'mountpoint -q "$work/readonly" && umount "$work/readonly"; rm -rf "$work"'
 cp "$fixtures"/* "$work"/
 cd "$work" || exit 1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# Runs orbelin; fills $out (stdout without CRs), $err and $status.
-run() {
-    if [[ $orbelin_path == *.exe ]]; then
-        wine "$orbelin_path" "$@" >stdout 2>stderr
-    else
-        "$orbelin_path" "$@" >stdout 2>stderr
-    fi
-    status=$?
-    out=$(tr -d '\r' <stdout)
-    err=$(tr -d '\r' <stderr)
-}
-
-expect_status() { # name expected
-    [[ $status == "$2" ]] || fail "$1: exit status $status, expected $2 (stderr: $err)"
-}
 expect_output_file() { # name expected-file
     expect_status "$1" 0
     [[ $out == "$(cat "$2")" ]] || fail "$1: output differs from $2:"$'\n'"$out"

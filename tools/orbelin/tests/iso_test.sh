@@ -4,6 +4,7 @@
 # the refusals, and a full disk (a small tmpfs: an error naming the folder, no image left).
 # usage: iso_test.sh ORBELIN   (an ORBELIN ending in .exe runs under wine; needs root for the tmpfs)
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/run-orbelin.sh"
 orbelin_path=$(realpath "$1")
 work=$(mktemp -d)
 small=$work/small
@@ -12,23 +13,6 @@ cd "$work" || exit 1
 windows=0
 [[ $orbelin_path == *.exe ]] && windows=1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# Runs orbelin; fills $out (stdout without CRs), $err and $status.
-run() {
-    if ((windows)); then
-        wine "$orbelin_path" "$@" >stdout 2>stderr
-    else
-        "$orbelin_path" "$@" >stdout 2>stderr
-    fi
-    status=$?
-    out=$(tr -d '\r' <stdout)
-    err=$(tr -d '\r' <stderr)
-}
-expect_status() { # name expected
-    [[ $status == "$2" ]] || fail "$1: exit status $status, expected $2 (stderr: $err)"
-}
 # The tree of one kind of names (joliet or rockridge) unpacked from an image into a folder.
 unpack() { # image kind folder
     local read_fs=norock
