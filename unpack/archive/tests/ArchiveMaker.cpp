@@ -86,6 +86,35 @@ std::string UnicodePathField(const std::string& storedName, const std::string& u
     return field + utf8Name;
 }
 
+std::string RenameRar4Entry(std::string archive, const std::string& oldName, const std::string& newName,
+                            std::uint8_t host)
+{
+    const auto number = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(archive[at + i]);
+        return value;
+    };
+    std::size_t at = 7; // past the mark
+    while (at + 7 <= archive.size()) {
+        const unsigned type = static_cast<unsigned char>(archive[at + 2]);
+        const std::uint32_t size = number(at + 5, 2);
+        std::uint32_t data = type == 0x74 || (number(at + 3, 2) & 0x8000) ? number(at + 7, 4) : 0;
+        if (type == 0x74) {
+            const std::size_t name = at + 32 + ((number(at + 3, 2) & 0x0100) ? 8 : 0);
+            if (number(at + 26, 2) == oldName.size() && archive.compare(name, oldName.size(), oldName) == 0) {
+                archive.replace(name, newName.size(), newName);
+                archive[at + 15] = static_cast<char>(host);
+                const std::uint32_t crc = Crc32(archive.substr(at + 2, size - 2));
+                archive[at] = static_cast<char>(crc & 0xFF);
+                archive[at + 1] = static_cast<char>((crc >> 8) & 0xFF);
+            }
+        }
+        at += size + data;
+    }
+    return archive;
+}
+
 std::string ReadWhole(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

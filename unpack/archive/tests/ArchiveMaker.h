@@ -23,6 +23,11 @@ std::string MakeZip(const std::vector<ZipMember>& members);
 // Info-ZIP's Unicode path field (0x7075) for an entry whose stored name is storedName.
 std::string UnicodePathField(const std::string& storedName, const std::string& utf8Name);
 
+// The RAR 4 archive with the stored name of its entry oldName replaced by newName, of as
+// many bytes, and the host that made it set (3: Unix).
+std::string RenameRar4Entry(std::string archive, const std::string& oldName, const std::string& newName,
+                            std::uint8_t host);
+
 std::string ReadWhole(const std::string& path);
 
 class MemorySource : public ByteSource {

@@ -11,8 +11,12 @@ using namespace orbelin::test;
 namespace {
 
 // Names the archive marks as Unicode reach the reader through the C library's multibyte
-// functions natively.
+// functions natively; on Windows as UTF-16.
+#ifdef _WIN32
+const bool Utf8Locale = true;
+#else
 const bool Utf8Locale = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+#endif
 
 std::string ArchivePath(const std::string& name) { return std::string(TEST_ARCHIVE_FOLDER) + "/" + name; }
 
@@ -200,18 +204,19 @@ TEST(LibarchiveReader, NamesKeptAsBytesAreDecodedByWhereTheyWereMade)
     struct NameCase {
         std::string label;
         ZipMember member;
-        std::wstring name;   // as the reader gives it: tagged with the decoder's coding, or from libarchive
-        std::string shown;
+        std::wstring name; // as the reader gives it: tagged with the decoder's coding, or from libarchive
+        // For a box: the bytes of a name kept as such (others in the system's code page).
+        std::optional<std::string> shown;
     };
     const std::string cafe = "Caf\xc3\xa9.txt", cafeOem = "Caf\x82.txt";
     const std::wstring cafeWide = L"Caf\u00e9.txt";
     const NameCase cases[] = {
-        {"UTF-8 flag", {.name = cafe, .flags = 0x0800}, cafeWide, cafe},
+        {"UTF-8 flag", {.name = cafe, .flags = 0x0800}, cafeWide, std::nullopt},
         {"CP437 from DOS", {.name = cafeOem}, L"oem:Caf\u0082.txt", cafeOem},
         {"UTF-8 from Unix", {.name = cafe, .host = 3}, L"utf8:Caf\u00c3\u00a9.txt", cafe},
         {"CP437 from Unix", {.name = cafeOem, .host = 3}, L"oem:Caf\u0082.txt", cafeOem},
         {"UTF-8 bytes from DOS", {.name = cafe}, L"oem:Caf\u00c3\u00a9.txt", cafe},
-        {"Info-ZIP's Unicode path", {.name = cafeOem, .extra = UnicodePathField(cafeOem, cafe)}, cafeWide, cafe},
+        {"Info-ZIP's Unicode path", {.name = cafeOem, .extra = UnicodePathField(cafeOem, cafe)}, cafeWide, std::nullopt},
         // Its CRC is of another stored name: the field is left.
         {"a Unicode path of another name", {.name = cafeOem, .extra = UnicodePathField("Cafe.txt", cafe)},
          L"oem:Caf\u0082.txt", cafeOem},
@@ -228,11 +233,38 @@ TEST(LibarchiveReader, NamesKeptAsBytesAreDecodedByWhereTheyWereMade)
         ArchiveEntry entry;
         ASSERT_TRUE(reader->NextEntry(entry));
         EXPECT_EQ(entry.name, c.name);
-        EXPECT_EQ(entry.nameForShow, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(entry.nameForShow, *c.shown);
+        }
         // The rest goes on.
         ASSERT_TRUE(reader->NextEntry(entry));
         EXPECT_EQ(entry.name, L"oem:next.txt");
         EXPECT_FALSE(reader->NextEntry(entry));
+    }
+}
+
+// RAR 4 names without their Unicode form, renamed in a real archive.
+TEST(LibarchiveReader, RarNamesKeptAsBytesAreDecodedByWhereTheyWereMade)
+{
+    struct NameCase {
+        std::string label;
+        std::string stored; // in place of stest1.txt, as many bytes
+        std::uint8_t host;
+        std::wstring name;
+    };
+    const NameCase cases[] = {
+        {"CP437 from Windows", "\x8etest1.txt", 2, L"oem:\u008etest1.txt"},
+        {"CP437 from Unix", "\x8etest1.txt", 3, L"oem:\u008etest1.txt"},
+        {"UTF-8 from Unix", "st\xc3\xa9t1.txt", 3, L"utf8:st\u00c3\u00a9t1.txt"},
+        {"UTF-8 bytes from Windows", "st\xc3\xa9t1.txt", 2, L"oem:st\u00c3\u00a9t1.txt"},
+    };
+    const std::string solid = ReadWhole(ArchivePath("rar3-solid.rar"));
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string archive = RenameRar4Entry(solid, "stest1.txt", c.stored, c.host);
+        ASSERT_NE(archive, solid);
+        auto reader = OpenLibarchiveReader(MemoryVolumes({archive}, {"NAMES.RAR"}), TaggingDecoder);
+        EXPECT_EQ(ReadAll(*reader), (std::vector<ReadEntry>{{Narrow(c.name), 2048}, {"utf8:stest2.txt", 2048}}));
     }
 }
 
