@@ -215,6 +215,8 @@ TEST(Unpack, EachFormatAndMethodIsUnpackedAsANativeToolUnpacksIt)
         {"RAR 4 PPMd", "test_read_format_rar_compress_best.rar", ".RAR", Tool::Bsdtar, RarLine, "testlink"},
         {"RAR 4 x86 filter", "test_read_format_rar_filter.rar", ".RAR", Tool::Bsdtar, RarLine},
         {"RAR 3 solid", "rar3-solid.rar", ".RAR", Tool::Unar, RarLine},
+        // Our encoder's, of many files: new tables every third file, the others keeping them.
+        {"RAR 4 solid, tables kept and renewed", "rar4-solid-tables.rar", ".RAR", Tool::Unar, RarLine},
         {"RAR 5 compressed", "test_read_format_rar5_compressed.rar", ".RAR", Tool::Bsdtar, RarLine},
         {"RAR 5 stored", "test_read_format_rar5_stored.rar", ".RAR", Tool::Bsdtar, RarLine},
         {"RAR 5 solid", "test_read_format_rar5_solid.rar", ".RAR", Tool::Bsdtar, RarLine},

@@ -157,6 +157,18 @@ TEST(LibarchiveReader, ReadsASetOfVolumesFromItsFirst)
     }
 }
 
+// Our encoder's archive: new tables every third file, the others keeping them, and a file
+// that fills the window exactly, after whose data the symbol that asks for new tables is
+// still to be read; every entry read through its CRC.
+TEST(LibarchiveReader, ReadsASolidArchiveWhoseEntriesKeepOrRenewTheTables)
+{
+    auto reader = OpenLibarchiveReader(MemoryVolumes({ReadWhole(ArchivePath("rar4-solid-tables.rar"))}, {"SOLID.RAR"}),
+                                       TaggingDecoder);
+    const std::vector<ReadEntry> entries = ReadAll(*reader);
+    EXPECT_GT(entries.size(), 20u);
+    EXPECT_EQ(entries.front(), (ReadEntry{"oem:big/data0.bin", 2u << 20}));
+}
+
 TEST(LibarchiveReader, AVolumeMissingOrCutStopsWhereItIsNeeded)
 {
     struct MissingCase {
