@@ -112,19 +112,33 @@ ExternalProject_Add(zstd_cross
   BUILD_BYPRODUCTS ${zstd_lib}
   EXCLUDE_FROM_ALL ON)
 
+# libarchive with the three, zlib, and no iconv (Windows converts names itself).
+set(codec_args -DENABLE_ICONV=OFF
+  -DZLIB_LIBRARY=${ORBELIN_MINGW_ZLIB} -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include
+  -DLIBLZMA_LIBRARY=${lzma_lib} -DLIBLZMA_INCLUDE_DIR=${ORBELIN_XZ_SOURCE_DIR}/src/liblzma/api
+  -DBZIP2_LIBRARY_RELEASE=${bz2_lib} -DBZIP2_INCLUDE_DIR=${ORBELIN_BZIP2_SOURCE_DIR}
+  -DZSTD_LIBRARY=${zstd_lib} -DZSTD_INCLUDE_DIR=${ORBELIN_ZSTD_SOURCE_DIR}/lib)
 set(libarchive_lib ${libarchive_build}/libarchive/libarchive_static.a)
 ExternalProject_Add(libarchive_cross
   SOURCE_DIR ${ORBELIN_LIBARCHIVE_SOURCE_DIR}
   BINARY_DIR ${libarchive_build}
   DEPENDS lzma_cross bz2_cross zstd_cross
-  CMAKE_ARGS ${cross_args} ${libarchive_options} -DENABLE_ICONV=OFF
-    -DZLIB_LIBRARY=${ORBELIN_MINGW_ZLIB} -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include
-    -DLIBLZMA_LIBRARY=${lzma_lib} -DLIBLZMA_INCLUDE_DIR=${ORBELIN_XZ_SOURCE_DIR}/src/liblzma/api
-    -DBZIP2_LIBRARY_RELEASE=${bz2_lib} -DBZIP2_INCLUDE_DIR=${ORBELIN_BZIP2_SOURCE_DIR}
-    -DZSTD_LIBRARY=${zstd_lib} -DZSTD_INCLUDE_DIR=${ORBELIN_ZSTD_SOURCE_DIR}/lib
+  CMAKE_ARGS ${cross_args} ${libarchive_options} ${codec_args}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target archive_static -j ${jobs}
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${libarchive_lib}
+  EXCLUDE_FROM_ALL ON)
+
+# bsdtar.exe of the same source and libraries, the yardstick of the unpacking benchmark
+# (bench/unpack.sh builds it); no program ships it.
+ExternalProject_Add(bsdtar_cross
+  SOURCE_DIR ${ORBELIN_LIBARCHIVE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/third-party/bsdtar-${patch_set}
+  DEPENDS lzma_cross bz2_cross zstd_cross
+  CMAKE_ARGS ${cross_args} ${libarchive_options} ${codec_args} -DENABLE_TAR=ON -DENABLE_TAR_SHARED=OFF
+    "-DCMAKE_EXE_LINKER_FLAGS=-static -s"
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target bsdtar -j ${jobs}
+  INSTALL_COMMAND ""
   EXCLUDE_FROM_ALL ON)
 
 add_library(orbelin::archive STATIC IMPORTED GLOBAL)
