@@ -1,9 +1,10 @@
 // Times programs from inside Wine, so that Wine's own start of this launcher is not counted:
 // for each command, the time from CreateProcess to the first visible top-level window of the
-// new process (start-up), or with --until-box to the message box it shows at the end (a whole
-// unpacking), which the launcher then answers. The commands take turns, so a slow moment of
-// the machine hits all of them alike.
-//   launcher.exe [--until-box] RUNS COMMAND...
+// new process (start-up), with --until-box to the message box it shows at the end (a whole
+// unpacking), which the launcher then answers, or with --until-exit to its end (a console
+// program, which must end with 0). The commands take turns, so a slow moment of the machine
+// hits all of them alike.
+//   launcher.exe [--until-box|--until-exit] RUNS COMMAND...
 // prints one line per command: "<command>\t<median ms>\t<each run in ms>".
 #include <windows.h>
 
@@ -20,10 +21,12 @@ constexpr DWORD PollMs = 5;
 
 struct Until {
     bool box;         // the closing message box, not the first window
+    bool exit;        // the program's end, not a window
     double limitSecs; // how long a run may take before it counts as failed
 };
-constexpr Until FirstWindow{false, 30};
-constexpr Until ClosingBox{true, 600};
+constexpr Until FirstWindow{false, false, 30};
+constexpr Until ClosingBox{true, false, 600};
+constexpr Until End{false, true, 600};
 
 struct Search {
     DWORD processId;
@@ -64,8 +67,20 @@ double TimeToWindow(const std::string& command, Until until)
     QueryPerformanceCounter(&start);
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
-    Search search{process.dwProcessId, until.box, nullptr};
     double elapsed = -1;
+    if (until.exit) {
+        DWORD code = 1;
+        if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(until.limitSecs * 1000)) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(process.hProcess, &code) && code == 0) {
+            QueryPerformanceCounter(&shown);
+            elapsed = 1000 * Seconds(start, shown);
+        }
+        TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return elapsed;
+    }
+    Search search{process.dwProcessId, until.box, nullptr};
     for (;;) {
         EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
         QueryPerformanceCounter(&shown);
@@ -96,11 +111,12 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    const bool untilBox = argc > 1 && std::string(argv[1]) == "--until-box";
-    const Until until = untilBox ? ClosingBox : FirstWindow;
-    const int first = untilBox ? 2 : 1;
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool untilBox = mode == "--until-box", untilExit = mode == "--until-exit";
+    const Until until = untilBox ? ClosingBox : untilExit ? End : FirstWindow;
+    const int first = untilBox || untilExit ? 2 : 1;
     if (argc < first + 2) {
-        std::fprintf(stderr, "usage: launcher.exe [--until-box] RUNS COMMAND...\n");
+        std::fprintf(stderr, "usage: launcher.exe [--until-box|--until-exit] RUNS COMMAND...\n");
         return 2;
     }
     const int runs = std::atoi(argv[first]);
@@ -108,14 +124,15 @@ int main(int argc, char** argv)
     std::vector<std::vector<double>> times(commands.size());
     // A first start fills the caches and is not counted; a whole unpacking is not repeated so,
     // since it would find its files there already.
-    if (!untilBox)
+    if (!untilBox && !untilExit)
         for (const auto& command : commands)
             TimeToWindow(command, until);
     for (int run = 0; run < runs; ++run)
         for (std::size_t n = 0; n < commands.size(); ++n) {
             const double ms = TimeToWindow(commands[n], until);
             if (ms < 0) {
-                std::fprintf(stderr, "%s showed no %s\n", commands[n].c_str(), untilBox ? "closing box" : "window");
+                std::fprintf(stderr, "%s %s\n", commands[n].c_str(),
+                             untilBox ? "showed no closing box" : untilExit ? "failed" : "showed no window");
                 return 1;
             }
             times[n].push_back(ms);

@@ -8,11 +8,11 @@
 
 namespace {
 
-// The items of CompType are orbelin::CompTypes in their order; nullptr when none is selected.
+// The items of CompType are orbelin::ArchiveTypes in their order; nullptr when none is selected.
 const char* SelectedCompType(const winui::ComboBox& combo)
 {
     const int item = combo.SelectedIndex();
-    return item >= 0 && item < static_cast<int>(std::size(orbelin::CompTypes)) ? orbelin::CompTypes[item] : nullptr;
+    return item >= 0 && item < static_cast<int>(std::size(orbelin::ArchiveTypes)) ? orbelin::ArchiveTypes[item].compType : nullptr;
 }
 
 } // namespace
@@ -32,8 +32,8 @@ TTabEditForm::TTabEditForm(ProjectEditor& editor)
     CompTypeGroup.Create({this, "CompTypeGroup", 16, 56, 257, 65, "Compress Type"});
     CompType.Create({&CompTypeGroup, "CompType", 16, 32, 225, 21, "Choose compress type:"}, winui::ComboKind::DropDown);
     CompType.SetItemHeight(13);
-    for (const char* type : orbelin::CompTypes)
-        CompType.Add(std::string(type) + "\x99");
+    for (const orbelin::ArchiveType& type : orbelin::ArchiveTypes)
+        CompType.Add(std::string(type.compType) + "\x99");
     CompressFileGroup.Create({this, "CompressFileGroup", 16, 128, 257, 65, "Compress File"});
     CompFile.Create({&CompressFileGroup, "CompFile", 16, 32, 201, 21, "CompFile"});
     Button1.Create({&CompressFileGroup, "Button1", 224, 32, 17, 21, "\xB7\xB7\xB7"}, [this] { Button1Click(); });

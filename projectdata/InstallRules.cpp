@@ -19,13 +19,14 @@ std::string InstallTargetPath(const std::string& openedFolder, const std::string
 std::string UnpackCommandLine(const std::string& compType, const std::string& compFile,
                               const std::string& targetPath)
 {
-    const std::string files = Quoted(compFile) + "  " + Quoted(targetPath);
-    switch (CompressionOf(compType).value_or(Compression(-1))) {
-    case Compression::Rar: return "unrar32.exe -y x " + files;
-    case Compression::Ace: return "unace.exe x " + files + " -y";
-    case Compression::Zip: return "pkunzip /o " + files;
-    }
-    return {};
+    const auto compression = CompressionOf(compType);
+    if (!compression)
+        return {};
+    const ArchiveType& type = ArchiveTypeOf(*compression);
+    std::string line = std::string(type.command) + " " + type.before + " " + Quoted(compFile) + "  " + Quoted(targetPath);
+    if (*type.after)
+        line += std::string(" ") + type.after;
+    return line;
 }
 
 } // namespace orbelin

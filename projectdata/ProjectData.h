@@ -1,9 +1,9 @@
 #pragma once
 // The project model shared by the extractor and the editor.
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "ArchiveTypes.h"
 
 namespace orbelin {
 
@@ -11,18 +11,6 @@ constexpr int MaxTabs = 200;
 constexpr int MaxButtons = 3;
 // What the extractor shows before it ends when its data file holds no tab.
 constexpr const char* NoTabMessage = "You must have at least 1 tab to run the extractor";
-
-// The compression types, in the order the editor offers them; CompTypes is indexed by
-// Compression. A tab's type is compared whole and case-sensitively.
-enum class Compression { Rar, Ace, Zip };
-inline constexpr const char* CompTypes[] = {"RAR", "ACE", "ZIP"};
-inline std::optional<Compression> CompressionOf(const std::string& compType)
-{
-    for (int type = 0; type < static_cast<int>(std::size(CompTypes)); ++type)
-        if (compType == CompTypes[type])
-            return static_cast<Compression>(type);
-    return std::nullopt;
-}
 
 struct ListType {
     std::string TabName;

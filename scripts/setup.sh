@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need from Debian's packages, and fetches
-# Debian's source package of libarchive, which the Windows build compiles (Debian has no
-# MinGW package of it), into build/third-party.
-# Idempotent: packages already present are left alone, a source fetched once is kept.
+# Debian's source packages of libarchive and of the compression libraries it reads with
+# (xz-utils, bzip2, libzstd), which both builds compile (Debian has no MinGW package of
+# them), into build/third-party.
+# Idempotent: packages already present are left alone, a source fetched once is kept until
+# our patches for it (cmake/libarchive/series) change.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -15,7 +17,9 @@ packages=(
   googletest libgtest-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   python3
-  libz-mingw-w64-dev libarchive-dev libarchive-tools dpkg-dev
+  libz-mingw-w64-dev dpkg-dev
+  zlib1g-dev liblzma-dev libbz2-dev libzstd-dev
+  libarchive-tools 7zip zip gcab unar
 )
 
 missing=()
@@ -28,19 +32,16 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=600 update -q
+  apt-get install -o DPkg::Lock::Timeout=600 -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# libarchive's source, with Debian's patches and ours (cmake/libarchive/*.patch) applied.
-libarchive_version=3.6.2
-libarchive_dir=$root/build/third-party/libarchive-$libarchive_version
-if [ ! -f "$libarchive_dir/.orbelin-ready" ]; then
-  sources=/etc/apt/sources.list.d/orbelin-deb-src.sources
-  if [ ! -f "$sources" ]; then
-    # The machine's own Debian entry (its address and key) for the release's main suite, as
-    # a source entry of ours.
-    python3 - "$sources" <<'PY' || { echo "setup: no Debian entry for $(. /etc/os-release; echo "$VERSION_CODENAME") main in the package sources, to add a source entry to" >&2; exit 1; }
+# The source entry of ours (deb-src) that apt-get source needs: the machine's own Debian
+# entry (its address and key) for the release's main suite.
+add_source_entry() {
+  local sources=/etc/apt/sources.list.d/orbelin-deb-src.sources
+  [ -f "$sources" ] && return
+  python3 - "$sources" <<'PY' || { echo "setup: no Debian entry for $(. /etc/os-release; echo "$VERSION_CODENAME") main in the package sources, to add a source entry to" >&2; exit 1; }
 import glob, re, sys
 suite = dict(l.strip().split("=", 1) for l in open("/etc/os-release") if "=" in l)["VERSION_CODENAME"].strip('"')
 def entry(uris, key):
@@ -70,30 +71,56 @@ if not found:
     sys.exit(1)
 open(sys.argv[1], "w").write(found)
 PY
-    apt-get update -q
+  apt-get -o DPkg::Lock::Timeout=600 update -q
+}
+
+# fetch_source PACKAGE VERSION [PATCH...]: Debian's source package PACKAGE, with Debian's
+# patches and then ours applied, in build/third-party/PACKAGE-VERSION. Its .orbelin-ready
+# holds the Debian version and the hash of our patches: a changed patch set fetches afresh.
+fetch_source() {
+  local package=$1 version=$2
+  shift 2
+  local dir=$root/build/third-party/$package-$version
+  local patches
+  patches=$(cat /dev/null "$@" | sha256sum | cut -d' ' -f1)
+  if [ -f "$dir/.orbelin-ready" ] && [ "$(sed -n 2p "$dir/.orbelin-ready")" = "patches $patches" ]; then
+    return
   fi
+  add_source_entry
   mkdir -p "$root/build/third-party"
+  local fetch
   fetch=$(mktemp -d "$root/build/third-party/fetch.XXXXXX")
   trap 'rm -rf "$fetch"' EXIT
   # A source list older than our entry has no sources: read the lists again once.
-  if ! (cd "$fetch" && apt-get source -q libarchive >fetch.log 2>&1) &&
-     ! (apt-get update -q && cd "$fetch" && apt-get source -q libarchive >fetch.log 2>&1); then
+  if ! (cd "$fetch" && apt-get source -q "$package" >fetch.log 2>&1) &&
+     ! (apt-get -o DPkg::Lock::Timeout=600 update -q && cd "$fetch" && apt-get source -q "$package" >fetch.log 2>&1); then
     cat "$fetch/fetch.log" >&2
-    echo "setup: could not fetch Debian's source package of libarchive (apt-get source libarchive)" >&2
+    echo "setup: could not fetch Debian's source package of $package (apt-get source $package)" >&2
     exit 1
   fi
-  got=$(sed -n 's/^Version: //p' "$fetch"/libarchive_*.dsc)
+  local got
+  got=$(sed -n 's/^Version: //p' "$fetch"/"$package"_*.dsc)
   case "$got" in
-    "$libarchive_version"-*) ;;
-    *) echo "setup: apt-get source gave libarchive '$got', the build expects $libarchive_version" >&2
+    "$version"[-+]*) ;;
+    *) echo "setup: apt-get source gave $package '$got', the build expects $version" >&2
        exit 1 ;;
   esac
-  for p in "$root"/cmake/libarchive/*.patch; do
-    patch -d "$fetch/libarchive-$libarchive_version" -p1 -s < "$p"
+  local tree
+  tree=$(find "$fetch" -mindepth 1 -maxdepth 1 -type d)
+  local p
+  for p in "$@"; do
+    patch -d "$tree" -p1 -s < "$p"
   done
-  echo "$got" > "$fetch/libarchive-$libarchive_version/.orbelin-ready"
-  rm -rf "$libarchive_dir"
-  mv "$fetch/libarchive-$libarchive_version" "$libarchive_dir"
+  printf '%s\npatches %s\n' "$got" "$patches" > "$tree/.orbelin-ready"
+  rm -rf "$dir"
+  mv "$tree" "$dir"
   rm -rf "$fetch"
   trap - EXIT
-fi
+}
+
+# Our patches to libarchive, in the order their series file gives.
+mapfile -t libarchive_patches < <(sed -e '/^#/d' -e '/^$/d' -e "s|^|$root/cmake/libarchive/|" "$root/cmake/libarchive/series")
+fetch_source libarchive 3.6.2 "${libarchive_patches[@]}"
+fetch_source xz-utils 5.4.1
+fetch_source bzip2 1.0.8
+fetch_source libzstd 1.5.4

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The CD smoke test: exports the bundled example with its image (orbelin export --iso: ISO
-# 9660 with Joliet and Rock Ridge names), unpacks the image's Joliet tree (the names Windows
-# reads from the disc), serves it read-only as drive D: of type CD-ROM in the Wine prefix
-# and runs cd_smoke_tests.exe, which starts D:\AUTORUN\AUTORUN.EXE as AutoRun does and
-# installs every tab with the unpacking programs on the CD, comparing the files with
-# bsdtar's of the same archives.
+# The CD smoke test: exports the bundled example, with two tabs more (a solid set of RAR
+# volumes, named in other letter case than the CD shows them, and a 7z of 7-Zip's
+# defaults), with its image (orbelin export --iso: ISO 9660 with Joliet and Rock Ridge
+# names), unpacks the image's Joliet tree (the names Windows reads from the disc), serves it
+# read-only as drive D: of type CD-ROM in the Wine prefix and runs cd_smoke_tests.exe, which
+# starts D:\AUTORUN\AUTORUN.EXE as AutoRun does and installs every tab with the unpacking
+# programs on the CD, comparing the files with what bsdtar and 7zz unpack from the same
+# archives.
 # Needs root (bind mounts) and a Wine session (scripts/wine-session.sh); it stops every
 # Wine program of the prefix, since Wine reads drive types only when it starts there.
 # usage: tests/cd-smoke.sh    Ends with one line saying passed or FAILED.
@@ -48,7 +50,7 @@ fail() {
   exit 1
 }
 
-for tool in isoinfo osirrox mount bsdtar; do
+for tool in isoinfo osirrox mount bsdtar 7zz python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ "$(id -u)" -eq 0 ] || fail "needs root for the read-only bind mount"
@@ -66,14 +68,36 @@ cp "$bin/extract.exe" "$bin/unrar32.exe" "$bin/unace.exe" "$bin/pkunzip.exe" "$r
    "$(dirname "$example")/disk.ico" "$work/app/"
 mv "$work/app/extract.ico" "$work/app/autorun.ico"
 # The example's archives (made by the build) and read-me go where its relative paths point:
-# beside the extractor. What goes into each archive, as bsdtar unpacks it, is the reference.
+# beside the extractor, with the two more: RAR 5 volumes of libarchive's test data, solid,
+# and a 7z of the read-me and the icon. What goes into each archive, as bsdtar (which
+# reads a set of volumes joined) and 7zz unpack it, is the reference.
 cp "$(dirname "$example")/README.TXT" "$root/build/win/demo-archives/"* "$work/cdroot/autorun/"
+solid=("$root"/build/win/archives/test_read_format_rar5_multiarchive_solid.part0[1-4].rar)
+for n in 1 2 3 4; do cp "${solid[$((n - 1))]}" "$work/cdroot/autorun/SOLID.PART0$n.RAR"; done
+(cd "$(dirname "$example")" && 7zz a -t7z -bso0 -bsp0 "$work/cdroot/autorun/SEVEN.7Z" README.TXT disk.ico) ||
+  fail "7zz cannot make SEVEN.7Z"
 for archive in GAME.RAR TOOLS.ZIP; do
   mkdir "$work/reference/$archive"
   bsdtar -xf "$work/cdroot/autorun/$archive" -C "$work/reference/$archive" || fail "bsdtar cannot unpack $archive"
 done
+mkdir "$work/reference/Solid.part01.rar" "$work/reference/SEVEN.7Z"
+cat "${solid[@]}" | bsdtar -xf - -C "$work/reference/Solid.part01.rar" || fail "bsdtar cannot unpack the RAR volumes"
+7zz x -bso0 -bsp0 -o"$work/reference/SEVEN.7Z" "$work/cdroot/autorun/SEVEN.7Z" || fail "7zz cannot unpack SEVEN.7Z"
 
-"$native" export "$example" "$work/cdroot" --from "$work/app" --iso "$work/cd.iso" --label ORBELIN_DEMO \
+# The example's project with the two tabs more.
+"$native" show --json "$example" | python3 -c '
+import json, sys
+events = json.load(sys.stdin)["events"]
+project = {"tabs": [e for e in events if e["kind"] == "tab"], "buttons": [e for e in events if e["kind"] == "button"],
+           "DefaultDir": next(e["value"] for e in events if e["kind"] == "defaultDir")}
+for item in project["tabs"] + project["buttons"]:
+    del item["kind"]
+project["tabs"] += [{"TabName": "Solid Set", "CompType": "RAR", "CompFile": "Solid.part01.rar"},
+                    {"TabName": "Seven", "CompType": "ZIP", "CompFile": "SEVEN.7Z"}]
+json.dump(project, sys.stdout)' | "$native" write "$work/project.obq" >"$work/write.log" 2>&1 ||
+  fail "the project: $(cat "$work/write.log")"
+
+"$native" export "$work/project.obq" "$work/cdroot" --from "$work/app" --iso "$work/cd.iso" --label ORBELIN_DEMO \
   >"$work/export.log" 2>&1 || fail "the export: $(cat "$work/export.log")"
 # -read_fs applies to the -indev after it: norock gives the Joliet tree, as Windows reads the CD.
 osirrox -read_fs norock -indev "$work/cd.iso" -extract / "$work/joliet" >"$work/iso.log" 2>&1 ||

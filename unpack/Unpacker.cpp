@@ -1,24 +1,17 @@
 #include "Unpacker.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include "ErrorBox.h"
 #include "Files.h"
+#include "IoError.h"
+#include "LibarchiveReader.h"
+#include "VolumeFiles.h"
+#include "VolumeNames.h"
 #include "WideFiles.h"
 #include "WinPath.h"
 
 using namespace orbelin;
 
 namespace {
-
-constexpr std::size_t BlockSize = 256 * 1024;
-
-std::string LibraryError(archive* reader)
-{
-    const char* text = archive_error_string(reader);
-    return text ? text : "unknown error";
-}
 
 // The full path without closing separators, but for a drive root's.
 std::string FullTarget(const std::string& target)
@@ -36,17 +29,38 @@ std::wstring Joined(const std::wstring& folder, const std::wstring& relative)
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
+std::string ReadFailedText(const std::string& path, const std::string& reason)
+{
+    const bool stopped = !reason.empty() && reason.back() == '.';
+    return FileNameOf(path) + " could not be read: " + reason + (stopped ? "" : ".");
+}
+
+// Removes the file being written unless it was finished.
+class Unfinished {
+public:
+    Unfinished(winui::NewFile& file, const std::wstring& path) : file_(file), path_(path) {}
+    ~Unfinished()
+    {
+        if (path_.empty())
+            return;
+        file_.Close();
+        winui::RemoveFile(path_);
+    }
+    void Finished() { path_.clear(); }
+
+private:
+    winui::NewFile& file_;
+    std::wstring path_;
+};
+
 } // namespace
 
 Unpacker::Unpacker(const std::string& archive, const std::string& target)
-    : archivePath_(winui::FullPath(winui::Widened(archive))),
-      archiveName_(FileNameOf(archive)),
-      target_(FullTarget(target))
+    : archive_(archive), archiveName_(FileNameOf(archive)), target_(FullTarget(target))
 {
     targetPath_ = winui::Widened(target_);
+    signature_ = DetectArchive(winui::FirstBytes(winui::FullPath(winui::Widened(archive_)), SignatureSize));
 }
-
-bool Unpacker::IsAce() const { return IsAceArchive(winui::FirstBytes(archivePath_, 14)); }
 
 void Unpacker::Start()
 {
@@ -59,118 +73,131 @@ UnpackProgress Unpacker::Progress()
     return progress_;
 }
 
-void Unpacker::Pause() { running_.Close(); }
+void Unpacker::Pause()
+{
+    running_.Close();
+    paused_ = true;
+}
 
-void Unpacker::Resume() { running_.Open(); }
+void Unpacker::Resume()
+{
+    paused_ = false;
+    running_.Open();
+}
 
 void Unpacker::Cancel()
 {
-    {
-        winui::Locked locked(mutex_);
-        cancelled_ = true;
-    }
-    running_.Open();
+    cancelled_ = true;
+    Resume();
 }
 
 bool Unpacker::GoOn()
 {
-    running_.Pass();
-    winui::Locked locked(mutex_);
+    if (paused_)
+        running_.Pass();
     return !cancelled_;
 }
 
-void Unpacker::Report(archive* reader, const std::string& currentFile)
+void Unpacker::Report(const ArchiveReader& reader, const std::string& currentFile)
 {
     winui::Locked locked(mutex_);
-    progress_.archiveBytesRead = static_cast<std::uint64_t>(archive_filter_bytes(reader, -1));
-    progress_.currentFile = currentFile;
+    progress_.archiveBytesRead = reader.BytesRead();
+    if (progress_.currentFile != currentFile)
+        progress_.currentFile = currentFile;
 }
 
 void Unpacker::Run()
 {
+    const unsigned volume = VolumeIndex(archive_, signature_.format);
+    if (signature_.volume && volume > 0) {
+        outcome_.failure = LaterVolumeText(archiveName_, FileNameOf(VolumeName(archive_, signature_.format, 0).value_or("")));
+        return;
+    }
     std::uint64_t size = 0;
-    if (const int code = winui::FileSize(archivePath_, size)) {
+    if (const int code = winui::FileSize(winui::FullPath(winui::Widened(archive_)), size)) {
         outcome_.failure = archiveName_ + " could not be opened: " + winui::SystemErrorText(code) + ".";
         return;
     }
     {
         winui::Locked locked(mutex_);
-        progress_.archiveSize = size;
+        progress_.archiveSize = signature_.volume ? VolumeSetSize(archive_, signature_.format) : size;
     }
     if (const int code = winui::CreateFolders(targetPath_)) {
         outcome_.failure = WriteFailedText(target_, winui::SystemErrorText(code));
         return;
     }
-    archive* reader = archive_read_new();
-    archive_read_support_format_zip(reader);
-    archive_read_support_format_rar(reader);
-    archive_read_support_format_rar5(reader);
-    archive_read_support_format_7zip(reader);
-    archive_read_support_format_cab(reader);
-    if (archive_read_open_filename_w(reader, archivePath_.c_str(), BlockSize) != ARCHIVE_OK)
-        outcome_.failure = NotAnArchiveText(archiveName_); // it could be read: FileSize saw it
-    else
-        Unpack(reader);
-    archive_read_free(reader);
+    std::string entryName; // the entry being read, for the words of a failure
+    try {
+        const auto reader = OpenLibarchiveReader(VolumeFiles(archive_, signature_.format), DecodeStoredName);
+        Unpack(*reader, entryName);
+    } catch (const ArchiveError& error) {
+        outcome_.failure = FailureText(error, archiveName_, entryName);
+    } catch (const IoError& error) {
+        outcome_.failure = ReadFailedText(error.path(), winui::SystemErrorText(error.code()));
+    } catch (const std::exception& error) {
+        outcome_.failure = DamagedText(archiveName_, entryName, error.what());
+    }
+    outcome_.filesWritten = static_cast<int>(written_.size());
 }
 
-void Unpacker::Unpack(archive* reader)
+void Unpacker::Unpack(ArchiveReader& reader, std::string& entryName)
 {
+    ArchiveEntry entry;
     for (;;) {
         if (!GoOn()) {
             outcome_.cancelled = true;
             return;
         }
-        archive_entry* entry = nullptr;
-        const int header = archive_read_next_header(reader, &entry);
-        if (header == ARCHIVE_EOF)
+        entryName.clear();
+        if (!reader.NextEntry(entry))
             return;
-        // A warning too means that the archive is not what it claims.
-        if (header != ARCHIVE_OK) {
-            outcome_.failure = archive_read_has_encrypted_entries(reader) > 0
-                                   ? PasswordProtectedText(archiveName_)
-                                   : DamagedText(archiveName_, "", LibraryError(reader));
-            return;
-        }
-        const wchar_t* wide = archive_entry_pathname_w(entry);
-        const char* narrow = archive_entry_pathname(entry);
-        const std::wstring name = wide ? wide : winui::Widened(narrow ? narrow : "");
-        const std::string shown = DisplayName(winui::Narrowed(name));
+        entryName = DisplayName(entry.name.empty() ? entry.nameForShow : winui::Narrowed(entry.name));
 
-        const EntryPath path = CheckEntryPath(name);
-        const auto type = archive_entry_filetype(entry);
-        Refusal refusal = path.refusal;
+        const EntryPath path = CheckEntryPath(entry.name);
+        Refusal refusal = entry.name.empty() ? Refusal::UndecodableName : path.refusal;
         if (refusal == Refusal::None) {
-            if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) || type == AE_IFLNK)
+            if (entry.kind == ArchiveEntry::Kind::Link)
                 refusal = Refusal::Link;
-            else if (type != AE_IFREG && type != AE_IFDIR)
+            else if (entry.kind == ArchiveEntry::Kind::Other)
                 refusal = Refusal::NotAFile;
-            else if (archive_entry_is_encrypted(entry))
+            else if (entry.encrypted)
                 refusal = Refusal::Encrypted;
+            else if (path.relative.empty() && entry.kind == ArchiveEntry::Kind::File)
+                refusal = Refusal::InvalidName;
         }
         if (refusal != Refusal::None) {
-            outcome_.refused.push_back({shown, refusal});
-            continue; // the next header skips its data
+            outcome_.refused.push_back({entryName, refusal, ""});
+            continue; // the next entry skips its data
         }
+        // "." or "./": the target folder itself, there already.
+        if (path.relative.empty())
+            continue;
 
         const std::wstring full = Joined(targetPath_, path.relative);
-        if (type == AE_IFDIR) {
+        if (entry.kind == ArchiveEntry::Kind::Folder) {
             if (const int code = winui::CreateFolders(full)) {
                 outcome_.failure = WriteFailedText(winui::Narrowed(full), winui::SystemErrorText(code));
                 return;
             }
             continue;
         }
-        WriteEntry(reader, entry, full, shown);
+        try {
+            WriteEntry(reader, entry, full, entryName);
+        } catch (const ArchiveError& error) {
+            // Such an entry alone is not unpacked; the archive's next one may be.
+            if (error.kind() != ArchiveError::Kind::Unsupported)
+                throw;
+            outcome_.refused.push_back({entryName, Refusal::UnsupportedMethod, error.detail()});
+            continue;
+        }
         if (outcome_.cancelled || !outcome_.failure.empty())
             return;
     }
 }
 
-void Unpacker::WriteEntry(archive* reader, archive_entry* entry, const std::wstring& full, const std::string& name)
+void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, const std::wstring& full, const std::string& name)
 {
-    const std::string fullText = winui::Narrowed(full);
-    const auto failed = [&](int code) { outcome_.failure = WriteFailedText(fullText, winui::SystemErrorText(code)); };
+    const auto failed = [&](int code) { outcome_.failure = WriteFailedText(winui::Narrowed(full), winui::SystemErrorText(code)); };
     // Entries come folder by folder: each folder is made, or found there, once.
     const std::wstring folder = FolderOf(full);
     if (folder != madeFolder_) {
@@ -179,67 +206,45 @@ void Unpacker::WriteEntry(archive* reader, archive_entry* entry, const std::wstr
         madeFolder_ = folder;
     }
 
-    // Beside the file's place, so that the last move stays on its disk; never on its name,
-    // so that a failure leaves the old file as it was.
+    // Straight under its name where no file has it. Where one has, beside it, so that the
+    // last move stays on its disk, and never on its name, so that a failure leaves it as
+    // it was.
     winui::NewFile file;
-    std::wstring temporary;
-    int created = 0;
-    for (unsigned n = 0;; ++n) {
-        temporary = folder + L"\\~unpack" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
-        created = file.Create(temporary);
+    std::wstring writing = full;
+    int created = file.Create(full);
+    const bool beside = created == ERROR_FILE_EXISTS || created == ERROR_ALREADY_EXISTS;
+    for (unsigned n = 0; beside; ++n) {
+        writing = folder + L"\\~unpack" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
+        created = file.Create(writing);
         if (created != ERROR_FILE_EXISTS && created != ERROR_ALREADY_EXISTS)
             break;
     }
     if (created)
         return failed(created);
+    Unfinished unfinished(file, writing);
 
-    const auto discard = [&] {
-        file.Close();
-        winui::RemoveFile(temporary);
-    };
-    std::int64_t written = 0;
+    const void* block = nullptr;
+    std::size_t size = 0;
+    Report(reader, name);
     for (;;) {
         if (!GoOn()) {
             outcome_.cancelled = true;
-            return discard();
+            return;
         }
-        const void* block = nullptr;
-        std::size_t size = 0;
-        la_int64_t offset = 0;
-        const int read = archive_read_data_block(reader, &block, &size, &offset);
-        if (read == ARCHIVE_EOF)
+        if (!reader.NextBlock(block, size))
             break;
-        if (read != ARCHIVE_OK) {
-            outcome_.failure = DamagedText(archiveName_, name, LibraryError(reader));
-            return discard();
-        }
-        if (offset != written) {
-            outcome_.failure = DamagedText(archiveName_, name, "its data are out of order");
-            return discard();
-        }
-        if (const int code = file.Write(block, size)) {
-            discard();
+        if (const int code = file.Write(block, size))
             return failed(code);
-        }
-        written += static_cast<std::int64_t>(size);
         Report(reader, name);
     }
-    // The library may end an entry early without a word (a truncated RAR 5 entry).
-    if (archive_entry_size_is_set(entry) && written != archive_entry_size(entry)) {
-        outcome_.failure = DamagedText(archiveName_, name,
-                                       "it ends after " + std::to_string(written) + " of its " +
-                                           std::to_string(archive_entry_size(entry)) + " bytes");
-        return discard();
-    }
-    if (archive_entry_mtime_is_set(entry))
-        file.SetWriteTime(WindowsFileTime(archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)));
-    if (const int code = file.Close()) {
-        discard();
+    if (entry.windowsTime)
+        file.SetWriteTime(*entry.windowsTime);
+    if (const int code = file.Close())
         return failed(code);
+    if (beside) {
+        if (const int code = winui::ReplaceFileWith(writing, full))
+            return failed(code);
     }
-    if (const int code = winui::ReplaceFileWith(temporary, full)) {
-        winui::RemoveFile(temporary);
-        return failed(code);
-    }
-    ++outcome_.filesWritten;
+    unfinished.Finished();
+    written_.insert(winui::UpperCased(full));
 }

@@ -1,20 +1,23 @@
 #pragma once
-// Unpacks one archive into a folder through libarchive, on a thread of its own: every
-// entry's path checked, every file written under a temporary name beside its place and
-// moved there only once its data have passed the archive's checks.
+// Unpacks one archive into a folder on a thread of its own: the archive, or the set of
+// volumes it begins, read through an ArchiveReader, every entry's path checked, every file
+// written under its own name where no file has it and else beside it, and put in place
+// only once its data have passed the archive's checks; a file that fails or is cancelled
+// is removed, and a file it would have replaced stays as it was.
+#include <atomic>
 #include <cstdint>
+#include <set>
 #include <string>
 
+#include "ArchiveFormat.h"
+#include "ArchiveReader.h"
 #include "Thread.h"
 #include "UnpackRules.h"
 
-struct archive;
-struct archive_entry;
-
-// What the window shows while the unpacking runs, and how it asks it to stop.
+// What the window shows while the unpacking runs.
 struct UnpackProgress {
     std::uint64_t archiveBytesRead = 0;
-    std::uint64_t archiveSize = 0;
+    std::uint64_t archiveSize = 0; // of every volume of a set
     std::string currentFile;
 };
 
@@ -26,8 +29,8 @@ public:
 
     // The target folder's full path.
     const std::string& Target() const { return target_; }
-    // An ACE archive, which no library here reads.
-    bool IsAce() const;
+    // What the archive is, by its first bytes.
+    orbelin::ArchiveFormat Format() const { return signature_.format; }
 
     void Start();
     bool Finished() const { return thread_.Finished(); }
@@ -42,23 +45,27 @@ public:
 
 private:
     void Run();
-    void Unpack(archive* reader);
-    void WriteEntry(archive* reader, archive_entry* entry, const std::wstring& full,
-                   const std::string& name);
+    void Unpack(orbelin::ArchiveReader& reader, std::string& entryName);
+    void WriteEntry(orbelin::ArchiveReader& reader, const orbelin::ArchiveEntry& entry, const std::wstring& full,
+                    const std::string& name);
     // False when the unpacking is to stop; waits while paused.
     bool GoOn();
-    void Report(archive* reader, const std::string& currentFile);
+    void Report(const orbelin::ArchiveReader& reader, const std::string& currentFile);
 
-    std::wstring archivePath_;
-    std::wstring targetPath_;
+    std::string archive_;
     std::string archiveName_;
     std::string target_;
+    std::wstring targetPath_;
+    orbelin::ArchiveSignature signature_;
     orbelin::UnpackOutcome outcome_;
-    std::wstring madeFolder_; // the folder of the last file written
+    std::wstring madeFolder_;        // the folder of the last file written
+    std::set<std::wstring> written_; // the files on disk, by their paths in upper case
 
     winui::Thread thread_;
-    winui::Mutex mutex_; // guards progress_ and cancelled_
+    winui::Mutex mutex_; // guards progress_
     winui::Gate running_;
+    // Read at every step: a flag costs nothing, a wait on the gate does under Wine.
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> cancelled_{false};
     UnpackProgress progress_;
-    bool cancelled_ = false;
 };

@@ -20,7 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             winui::EndProgram(2);
         }
         const std::string archiveName = orbelin::FileNameOf(command->archive);
-        if (Unpacker(command->archive, command->target).IsAce()) {
+        if (Unpacker(command->archive, command->target).Format() == orbelin::ArchiveFormat::Ace) {
             winui::ShowMessage(orbelin::AceText(archiveName), "Installing " + archiveName, winui::MessageIcon::Error);
             winui::EndProgram(1);
         }

@@ -95,6 +95,15 @@ std::string FirstBytes(const std::wstring& fullPath, std::size_t count)
     return bytes;
 }
 
+std::wstring UpperCased(const std::wstring& path)
+{
+    std::wstring upper = path;
+    if (!upper.empty())
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, path.data(), static_cast<int>(path.size()), upper.data(),
+                     static_cast<int>(upper.size()));
+    return upper;
+}
+
 int FileSize(const std::wstring& fullPath, std::uint64_t& size)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -103,6 +112,46 @@ int FileSize(const std::wstring& fullPath, std::uint64_t& size)
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return ERROR_ACCESS_DENIED;
     size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return 0;
+}
+
+InputFile::~InputFile()
+{
+    if (handle_)
+        CloseHandle(handle_);
+}
+
+int InputFile::Open(const std::wstring& fullPath)
+{
+    const HANDLE handle = CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return static_cast<int>(GetLastError());
+    handle_ = handle;
+    return 0;
+}
+
+int InputFile::Read(void* bytes, std::size_t size, std::size_t& read)
+{
+    DWORD count = 0;
+    const BOOL done = ReadFile(handle_, bytes, size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size), &count, nullptr);
+    read = count;
+    return Result(done);
+}
+
+int InputFile::Seek(std::uint64_t position)
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(position);
+    return Result(SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN));
+}
+
+int InputFile::Size(std::uint64_t& size)
+{
+    LARGE_INTEGER length;
+    if (!GetFileSizeEx(handle_, &length))
+        return static_cast<int>(GetLastError());
+    size = static_cast<std::uint64_t>(length.QuadPart);
     return 0;
 }
 

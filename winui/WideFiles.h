@@ -26,8 +26,29 @@ int ReplaceFileWith(const std::wstring& from, const std::wstring& to);
 
 // The first count bytes of a file, or fewer when it is shorter; empty when it cannot be read.
 std::string FirstBytes(const std::wstring& fullPath, std::size_t count);
+// The form in which Windows compares a path's letters: upper case, whatever the language.
+std::wstring UpperCased(const std::wstring& path);
 // The file's size; the system's code when it cannot be asked.
 int FileSize(const std::wstring& fullPath, std::uint64_t& size);
+
+// A file read from wherever a caller sets, shared with other readers (a CD's files are
+// read-only).
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    int Open(const std::wstring& fullPath);
+    // Up to size bytes; read is 0 at the end.
+    int Read(void* bytes, std::size_t size, std::size_t& read);
+    int Seek(std::uint64_t position);
+    int Size(std::uint64_t& size);
+
+private:
+    void* handle_ = nullptr;
+};
 
 // A file made new, written from the start.
 class NewFile {

@@ -1,7 +1,7 @@
 // The exported example as a user meets it: on a CD in drive D:, its program started the
 // way AutoRun starts the one that autorun.inf names, each tab installed by the unpacking
 // programs on the CD. tests/cd-smoke.sh burns the CD, makes it drive D:, unpacks the
-// archives that went onto it with bsdtar for comparison, and runs this.
+// archives that went onto it with bsdtar and 7zz for comparison, and runs this.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,14 +1,17 @@
 // The unpacking program (unrar32.exe, unace.exe, pkunzip.exe) under Wine: started with the
 // extractor's command lines, its window and boxes read and answered from outside, the
-// files it writes compared with what bsdtar unpacks from the same archive.
+// files it writes compared with what a native tool (bsdtar, 7-Zip's 7zz, unar) unpacks
+// from the same archive.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ArchiveMaker.h"
 #include "Driver.h"
 #include "MakeZip.h"
 #include "Scratch.h"
@@ -55,14 +58,99 @@ Outcome Unpack(const std::string& commandLine, const std::string& currentFolder)
     return outcome;
 }
 
-// What bsdtar (libarchive's own tool, natively) unpacks from the archive.
+// The native tools that unpack an archive for comparison: bsdtar (Debian's libarchive,
+// which reads a set of volumes joined in order, but no solid RAR 4), 7-Zip's 7zz, unar.
+enum class Tool { Bsdtar, SevenZip, Unar };
+
+// What the tool unpacks from the archive, or the set of volumes it begins (full Windows
+// paths, in order).
+std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std::vector<std::string>& volumes, Tool tool)
+{
+    const std::string into = Quoted(HostPath(scratch.Join("reference")));
+    const std::string first = Quoted(HostPath(volumes.front()));
+    std::string command = "rm -rf " + into + " && mkdir -p " + into + " && ";
+    if (tool == Tool::SevenZip) {
+        command += "7zz x -y -bso0 -bsp0 -o" + into + " " + first;
+    } else if (tool == Tool::Unar) {
+        command += "unar -q -D -o " + into + " " + first;
+    } else if (volumes.size() == 1) {
+        command += "bsdtar -xf " + first + " -C " + into;
+    } else {
+        command += "cat";
+        for (const std::string& volume : volumes)
+            command += " " + Quoted(HostPath(volume));
+        command += " | bsdtar -xf - -C " + into;
+    }
+    // Links, which the unpacking program never makes (Wine cannot remove a dangling one).
+    command += " && find " + into + " -type l -delete";
+    EXPECT_EQ(RunOnHost(command, 120000), 0) << command;
+    return FileTree(scratch.Join("reference"));
+}
+
 std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std::string& archive)
 {
-    const std::string into = scratch.Join("reference");
-    EXPECT_EQ(RunOnHost("mkdir -p " + Quoted(HostPath(into)) + " && bsdtar -xf " +
-                        Quoted(HostPath(scratch.Join(archive))) + " -C " + Quoted(HostPath(into))),
+    return Reference(scratch, {scratch.Join(archive)}, Tool::Bsdtar);
+}
+
+// The trees alike, name by name: each difference told briefly (the bytes of a file and
+// "@" and its time, "<folder>"); without times, for a tool that rounds them otherwise.
+void ExpectSameTree(const std::map<std::wstring, std::string>& actual, const std::map<std::wstring, std::string>& expected,
+                    bool times = true)
+{
+    const auto brief = [times](const std::string& content) {
+        const std::size_t at = content.rfind('@');
+        if (content == "<folder>" || at == std::string::npos)
+            return content;
+        return std::to_string(at) + " bytes" + (times ? content.substr(at) : "");
+    };
+    const auto shown = [](const std::wstring& name) { return std::string(name.begin(), name.end()); };
+    for (const auto& [name, content] : expected) {
+        const auto found = actual.find(name);
+        if (found == actual.end()) {
+            ADD_FAILURE() << "missing: " << shown(name);
+            continue;
+        }
+        const std::size_t a = found->second.rfind('@'), e = content.rfind('@');
+        const bool same = times ? found->second == content : found->second.substr(0, a) == content.substr(0, e);
+        EXPECT_TRUE(same) << shown(name) << ": " << brief(found->second) << " instead of " << brief(content)
+                          << (found->second.substr(0, a) == content.substr(0, e) ? " (the same bytes)" : "");
+    }
+    for (const auto& [name, content] : actual)
+        EXPECT_TRUE(expected.count(name)) << "more: " << shown(name);
+}
+
+int FileCount(const std::map<std::wstring, std::string>& tree)
+{
+    int files = 0;
+    for (const auto& [path, content] : tree)
+        files += content != "<folder>";
+    return files;
+}
+
+std::string InstalledText(int files, const std::string& archive, const std::string& target)
+{
+    return std::to_string(files) + (files == 1 ? " file of " : " files of ") + archive + " installed in " + target + ".";
+}
+
+// Files to archive, made on the host: names outside the code page, an empty file and
+// folder, text that packs well and bytes that do not.
+void MakeSampleTree(const Scratch& scratch, const std::string& folder)
+{
+    scratch.WriteFile("make-tree.py",
+                      "import os, random, sys\n"
+                      "root = sys.argv[1]\n"
+                      "for d in ['docs/empty', '\\u65e5\\u672c']:\n"
+                      "    os.makedirs(os.path.join(root, d), exist_ok=True)\n"
+                      "random.seed(7)\n"
+                      "files = {'readme.txt': b'Read me first.\\r\\n', 'zero.bin': b'',\n"
+                      "         'docs/manual.txt': b''.join(b'line %d of the manual\\r\\n' % (i % 97) for i in range(4000)),\n"
+                      "         'docs/noise.bin': bytes(random.getrandbits(8) for _ in range(30000)),\n"
+                      "         '\\u65e5\\u672c/\\u8a9e.txt': 'a name outside the code page'.encode()}\n"
+                      "for name, data in files.items():\n"
+                      "    open(os.path.join(root, name), 'wb').write(data)\n");
+    ASSERT_EQ(RunOnHost("python3 " + Quoted(HostPath(scratch.Join("make-tree.py"))) + " " +
+                        Quoted(HostPath(scratch.Join(folder)))),
               0);
-    return FileTree(into);
 }
 
 bool HasTemporaryFile(const std::string& folder)
@@ -86,54 +174,211 @@ const std::vector<ZipEntry>& SampleEntries()
     return entries;
 }
 
-TEST(Unpack, EachFormatIsUnpackedAsBsdtarUnpacksIt)
+// Each family of archives, by what made it: the files byte for byte (and with their times)
+// what a native tool unpacks from it.
+TEST(Unpack, EachFormatAndMethodIsUnpackedAsANativeToolUnpacksIt)
 {
     struct FormatCase {
         std::string label;
-        std::string archive;   // in ArchiveFolder(), or made here when empty
-        std::string zipMethod; // for a ZIP made here
+        // An archive of libarchive's test data or our samples (in ArchiveFolder()), one that
+        // python's zipfile makes ("zipfile stored", "zipfile deflated"), or a command that makes
+        // ARCHIVE from the sample tree in the current folder.
+        std::string source;
+        std::string extension;
+        Tool reference;
         std::string (*line)(const std::string&, const std::string&);
+        std::string link = {}; // an entry that is a link: named in the box, not created
     };
     const FormatCase cases[] = {
-        {"ZIP deflated", "", "deflated", ZipLine},
-        {"ZIP stored", "", "stored", ZipLine},
-        {"RAR 4", "test_read_format_rar_windows.rar", "", RarLine},
-        {"RAR 5 compressed", "test_read_format_rar5_compressed.rar", "", RarLine},
-        {"RAR 5 stored", "test_read_format_rar5_stored.rar", "", RarLine},
+        {"ZIP deflated", "zipfile deflated", ".ZIP", Tool::Bsdtar, ZipLine},
+        {"ZIP stored", "zipfile stored", ".ZIP", Tool::Bsdtar, ZipLine},
+        {"ZIP by Info-ZIP", "zip -q -r ARCHIVE .", ".ZIP", Tool::Bsdtar, ZipLine},
+        {"ZIP bzip2", "7zz a -tzip -mm=BZip2 -bso0 -bsp0 ARCHIVE .", ".ZIP", Tool::SevenZip, ZipLine},
+        {"ZIP LZMA", "7zz a -tzip -mm=LZMA -bso0 -bsp0 ARCHIVE .", ".ZIP", Tool::SevenZip, ZipLine},
+        {"ZIP PPMd", "7zz a -tzip -mm=PPMd -bso0 -bsp0 ARCHIVE .", ".ZIP", Tool::SevenZip, ZipLine},
+        {"ZIP xz", "7zz a -tzip -mm=xz -bso0 -bsp0 ARCHIVE .", ".ZIP", Tool::SevenZip, ZipLine},
+        {"ZIP zstd", "test_read_format_zip_zstd.zipx", ".ZIP", Tool::Bsdtar, ZipLine},
+        {"ZIP by bsdtar", "bsdtar --format zip -cf ARCHIVE .", ".ZIP", Tool::Bsdtar, ZipLine},
+        // 7-Zip's defaults: LZMA2, the archive's own header packed too.
+        {"7z, 7-Zip's defaults", "7zz a -t7z -bso0 -bsp0 ARCHIVE .", ".7Z", Tool::SevenZip, ZipLine},
+        {"7z PPMd", "7zz a -t7z -m0=PPMd -bso0 -bsp0 ARCHIVE .", ".7Z", Tool::SevenZip, RarLine},
+        {"7z bzip2", "7zz a -t7z -m0=BZip2 -bso0 -bsp0 ARCHIVE .", ".7Z", Tool::SevenZip, AceLine},
+        {"7z BCJ2", "7zz a -t7z -mf=BCJ2 -bso0 -bsp0 ARCHIVE .", ".7Z", Tool::SevenZip, ZipLine},
+        {"7z Delta", "7zz a -t7z -m0=Delta:4 -m1=LZMA2 -bso0 -bsp0 ARCHIVE .", ".7Z", Tool::SevenZip, ZipLine},
         // The content decides, not the program's name.
-        {"7z stored", "test_read_format_7zip_copy.7z", "", AceLine},
-        {"7z deflate", "test_read_format_7zip_deflate.7z", "", ZipLine},
-        {"CAB", "test_read_format_cab_1.cab", "", RarLine},
-        {"ZIP named .RAR", "", "deflated", RarLine},
+        {"7z stored", "test_read_format_7zip_copy.7z", ".7Z", Tool::Bsdtar, AceLine},
+        {"7z deflate", "test_read_format_7zip_deflate.7z", ".7Z", Tool::Bsdtar, ZipLine},
+        {"CAB by gcab", "gcab -c -z ARCHIVE readme.txt docs/manual.txt docs/noise.bin zero.bin", ".CAB", Tool::Bsdtar,
+         RarLine},
+        {"CAB LZX", "test_read_format_cab_3.cab", ".CAB", Tool::Bsdtar, RarLine},
+        {"RAR 4", "test_read_format_rar_windows.rar", ".RAR", Tool::Bsdtar, RarLine},
+        {"RAR 4 PPMd", "test_read_format_rar_compress_best.rar", ".RAR", Tool::Bsdtar, RarLine, "testlink"},
+        {"RAR 4 x86 filter", "test_read_format_rar_filter.rar", ".RAR", Tool::Bsdtar, RarLine},
+        {"RAR 3 solid", "rar3-solid.rar", ".RAR", Tool::Unar, RarLine},
+        // Our encoder's, of many files: new tables every third file, the others keeping them.
+        {"RAR 4 solid, tables kept and renewed", "rar4-solid-tables.rar", ".RAR", Tool::Unar, RarLine},
+        {"RAR 5 compressed", "test_read_format_rar5_compressed.rar", ".RAR", Tool::Bsdtar, RarLine},
+        {"RAR 5 stored", "test_read_format_rar5_stored.rar", ".RAR", Tool::Bsdtar, RarLine},
+        {"RAR 5 solid", "test_read_format_rar5_solid.rar", ".RAR", Tool::Bsdtar, RarLine},
+        {"CAB", "test_read_format_cab_1.cab", ".CAB", Tool::Bsdtar, RarLine},
+        {"ZIP named .RAR", "zipfile deflated", ".RAR", Tool::Bsdtar, RarLine},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.label);
         Scratch scratch;
         scratch.CreateFolder("DATA");
         scratch.CreateFolder("AUTORUN");
-        const std::string extension = !c.archive.empty() ? c.archive.substr(c.archive.rfind('.'))
-                                      : c.line == RarLine                ? ".RAR"
-                                                                         : ".ZIP";
-        const std::string name = "GAME" + extension;
-        if (c.archive.empty())
-            MakeZip(scratch, "DATA\\" + name, c.zipMethod, SampleEntries());
-        else
-            scratch.CopyIn(ArchiveFolder() + "\\" + c.archive, "DATA\\" + name);
-        const auto reference = Reference(scratch, "DATA\\" + name);
+        const std::string name = "GAME" + c.extension;
+        const std::string archive = "DATA\\" + name;
+        if (c.source.rfind("zipfile ", 0) == 0) {
+            MakeZip(scratch, archive, c.source.substr(8), SampleEntries());
+        } else if (c.source.find(' ') != std::string::npos) {
+            MakeSampleTree(scratch, "tree");
+            std::string command = c.source;
+            command.replace(command.find("ARCHIVE"), 7, Quoted(HostPath(scratch.Join(archive))));
+            ASSERT_EQ(RunOnHost("cd " + Quoted(HostPath(scratch.Join("tree"))) + " && " + command, 120000), 0);
+        } else {
+            scratch.CopyIn(ArchiveFolder() + "\\" + c.source, archive);
+        }
+        const auto reference = Reference(scratch, {scratch.Join(archive)}, c.reference);
         ASSERT_FALSE(reference.empty());
 
         // A relative archive as the exported CD names it, a target two levels of which are missing.
         const std::string target = scratch.Join("Games\\Game 1");
         const Outcome outcome = Unpack(c.line("..\\DATA\\" + name, target), scratch.Join("AUTORUN"));
-        int files = 0;
-        for (const auto& [path, content] : reference)
-            files += content != "<folder>";
-        EXPECT_EQ(outcome.box.text, std::to_string(files) + (files == 1 ? " file of " : " files of ") + name +
-                                        " installed in " + target + ".");
+        const std::string installed = InstalledText(FileCount(reference), name, target);
+        EXPECT_EQ(outcome.box.text, c.link.empty() ? installed
+                                                   : name + " was not installed completely.\n\nNot installed:\n" + c.link +
+                                                         ": it is a link.\n\n" +
+                                                         installed.substr(0, installed.find(" of ")) + installed.substr(installed.find(" installed")));
         EXPECT_EQ(outcome.box.caption, "Installing " + name);
-        EXPECT_EQ(outcome.box.icon, BoxIcon::Information);
+        EXPECT_EQ(outcome.exitCode, c.link.empty() ? 0u : 1u);
+        // Names, bytes, times, folders. libarchive reads a ZIP's time to the two seconds of
+        // its DOS field, where 7-Zip keeps a finer one in a field of its own, and unar
+        // rounds the times of RAR 3 by a second otherwise.
+        const bool sameTimes = c.reference == Tool::Bsdtar || c.extension == ".7Z";
+        ExpectSameTree(FileTree(target), reference, sameTimes);
+    }
+}
+
+// A set of volumes, named as the extractor names its first one: the others found beside
+// it by their names, letter case ignored (a CD shows upper-case names).
+TEST(Unpack, VolumeSetsFromTheirFirstVolume)
+{
+    struct VolumeCase {
+        std::string label;
+        std::vector<std::pair<std::string, std::string>> files; // fixture, its name in DATA
+        std::string named;                                       // on the command line
+        Tool reference;      // of the fixtures
+        std::string failure; // the box's middle part, for a set that is not installed
+    };
+    const auto rar4 = [](std::initializer_list<int> parts) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int n : parts)
+            files.push_back({"test_rar_multivolume_multiple_files.part" + std::to_string(n) + ".rar",
+                             "GAME.part" + std::to_string(n) + ".rar"});
+        return files;
+    };
+    const std::vector<std::pair<std::string, std::string>> solidOld = {
+        {"rar3-solid-old.rar", "GAME.RAR"}, {"rar3-solid-old.r00", "GAME.R00"}, {"rar3-solid-old.r01", "GAME.R01"}};
+    const VolumeCase cases[] = {
+        {"RAR 4, NAME.partN.rar", rar4({1, 2, 3, 4, 5, 6}), "GAME.part1.rar", Tool::Bsdtar, ""},
+        // Solid, each file's data cut between volumes.
+        {"RAR 3 solid, NAME.rar NAME.r00, named in other letter case", solidOld, "game.rar", Tool::Unar, ""},
+        {"RAR 3, a file across three volumes, NAME.PARTN.RAR",
+         {{"rar3-vols.part1.rar", "GAME.PART1.RAR"}, {"rar3-vols.part2.rar", "GAME.PART2.RAR"},
+          {"rar3-vols.part3.rar", "GAME.PART3.RAR"}},
+         "GAME.PART1.RAR", Tool::Unar, ""},
+        {"RAR 5 solid, NAME.part01.rar",
+         {{"test_read_format_rar5_multiarchive_solid.part01.rar", "GAME.part01.rar"},
+          {"test_read_format_rar5_multiarchive_solid.part02.rar", "GAME.part02.rar"},
+          {"test_read_format_rar5_multiarchive_solid.part03.rar", "GAME.part03.rar"},
+          {"test_read_format_rar5_multiarchive_solid.part04.rar", "GAME.part04.rar"}},
+         "GAME.part01.rar", Tool::Bsdtar, ""},
+        {"a volume missing", rar4({1, 2, 4, 5, 6}), "GAME.part1.rar", Tool::Bsdtar, "GAME.part3.rar is missing."},
+        {"a volume missing, NAME.r00", {solidOld[0], solidOld[2]}, "GAME.RAR", Tool::Unar, "GAME.R00 is missing."},
+        {"started on the second", rar4({1, 2, 3, 4, 5, 6}), "GAME.part2.rar", Tool::Bsdtar,
+         "GAME.part2.rar is not the first volume of its set: start with GAME.part1.rar."},
+        {"started on NAME.r00", solidOld, "GAME.R00", Tool::Unar,
+         "GAME.R00 is not the first volume of its set: start with GAME.RAR."},
+    };
+    for (const VolumeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        scratch.CreateFolder("DATA");
+        std::vector<std::string> fixtures;
+        for (const auto& [fixture, name] : c.files) {
+            scratch.CopyIn(ArchiveFolder() + "\\" + fixture, "DATA\\" + name);
+            fixtures.push_back(ArchiveFolder() + "\\" + fixture);
+        }
+        const std::string target = scratch.Join("out");
+        const Outcome outcome = Unpack(RarLine("DATA\\" + c.named, target), scratch.Join(""));
+        if (!c.failure.empty()) {
+            EXPECT_EQ(outcome.box.text, c.named + " was not installed completely.\n\n" + c.failure +
+                                            "\n\n0 files installed in " + target + ".");
+            EXPECT_EQ(outcome.exitCode, 1u);
+            // The file the missing volume cuts is not left behind.
+            EXPECT_TRUE(FileTree(target).empty());
+            continue;
+        }
+        const auto reference = Reference(scratch, fixtures, c.reference);
+        ASSERT_FALSE(reference.empty());
+        EXPECT_EQ(outcome.box.text, InstalledText(FileCount(reference), c.named, target));
         EXPECT_EQ(outcome.exitCode, 0u);
-        EXPECT_EQ(FileTree(target), reference); // names, bytes, times, folders
+        ExpectSameTree(FileTree(target), reference, c.reference != Tool::Unar);
+    }
+}
+
+// Names that an archive keeps as bytes without saying in which character set are in the
+// OEM code page (437 here), but UTF-8 where a Unix host made them and they are UTF-8.
+TEST(Unpack, NamesInTheirOwnCodePage)
+{
+    using orbelin::test::ZipMember;
+    const std::string cafe = "Caf\xc3\xa9.txt", cafeOem = "Caf\x82.txt";
+    const std::wstring cafeWide = L"Caf\u00e9.txt";
+    struct NameCase {
+        std::string label;
+        std::string archive; // bytes
+        std::wstring name;   // on disk
+        std::string refused; // the box's list of entries not installed, if any
+    };
+    const std::string solid = orbelin::test::ReadWhole(ArchiveFolder() + "\\rar3-solid.rar");
+    const NameCase cases[] = {
+        {"ZIP, CP437 from DOS", orbelin::test::MakeZip({{.name = cafeOem, .data = "x"}}), cafeWide, ""},
+        {"ZIP, CP437 box letters", orbelin::test::MakeZip({{.name = "\x8e\x99\x9a.txt", .data = "x"}}),
+         L"\u00c4\u00d6\u00dc.txt", ""},
+        {"ZIP, UTF-8 from Unix without its flag (Info-ZIP)",
+         orbelin::test::MakeZip({{.name = cafe, .data = "x", .host = 3}}), cafeWide, ""},
+        {"ZIP, UTF-8 flag", orbelin::test::MakeZip({{.name = "\xe6\x97\xa5\xe6\x9c\xac.txt", .data = "x", .flags = 0x0800}}),
+         L"\u65e5\u672c.txt", ""},
+        {"ZIP, Info-ZIP's Unicode path field",
+         orbelin::test::MakeZip(
+             {{.name = "??.txt", .data = "x", .extra = orbelin::test::UnicodePathField("??.txt", "\xe6\x97\xa5.txt")}}),
+         L"\u65e5.txt", ""},
+        {"RAR 4, CP437 from Windows", orbelin::test::RenameRar4Entry(solid, "stest2.txt", "st\x82st2.txt", 2),
+         L"st\u00e9st2.txt", ""},
+        {"RAR 4, UTF-8 from Unix", orbelin::test::RenameRar4Entry(solid, "stest2.txt", "st\xc3\xa9t2.txt", 3),
+         L"st\u00e9t2.txt", ""},
+        {"ZIP, a name that is no text in its coding",
+         orbelin::test::MakeZip({{.name = "bad\xff\xfe.txt", .data = "x", .flags = 0x0800},
+                                 {.name = "good.txt", .data = "x"}}),
+         L"good.txt", "(a name that is no valid text): its name is no valid text in the archive's character set.\n"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        scratch.WriteFile("NAMES.ARC", c.archive);
+        const std::string target = scratch.Join("out");
+        const Outcome outcome = Unpack(ZipLine("NAMES.ARC", target), scratch.Join(""));
+        const auto tree = FileTree(target);
+        EXPECT_EQ(tree.count(c.name), 1u);
+        if (c.refused.empty()) {
+            EXPECT_EQ(outcome.exitCode, 0u) << outcome.box.text;
+        } else {
+            EXPECT_EQ(outcome.box.text, "NAMES.ARC was not installed completely.\n\nNot installed:\n" + c.refused +
+                                            "\n1 file installed in " + target + ".");
+            EXPECT_EQ(tree.size(), 1u);
+        }
     }
 }
 
@@ -158,21 +403,24 @@ TEST(Unpack, RefusesEntriesThatWouldLandOutsideTheFolder)
     Scratch scratch;
     scratch.CreateFolder("work");
     // Each would write somewhere else than inside the target: its parent, the drive C:, the
-    // root of the current drive, the drive A:, the console, a stream of a file. (The ZIP
-    // reader shows a name's backslashes as slashes.)
+    // root of the current drive, the drive A:, devices (COM with a superscript digit too),
+    // a stream of a file.
     MakeZip(scratch, "work\\EVIL.ZIP", "stored",
             {{"../x", "up"}, {"C:\\x", "drive"}, {"\\x", "root"}, {"a:b", "drive a:"}, {"CON", "device"},
-             {"notes.txt:hidden", "stream"}, {"good.txt", "kept"}});
+             {"COM\xc2\xb9", "device"}, {"lpt\xc2\xb3.txt", "device"}, {"notes.txt:hidden", "stream"},
+             {"good.txt", "kept"}});
     const std::string target = scratch.Join("work\\out");
     const Outcome outcome = Unpack(RarLine("EVIL.ZIP", target), scratch.Join("work"));
     EXPECT_EQ(outcome.exitCode, 1u);
     EXPECT_EQ(outcome.box.icon, BoxIcon::Error);
     EXPECT_EQ(outcome.box.text, "EVIL.ZIP was not installed completely.\n\nNot installed:\n"
                                 "../x: it would be written outside the folder.\n"
-                                "C:/x: it would be written outside the folder.\n"
-                                "/x: it would be written outside the folder.\n"
+                                "C:\\x: it would be written outside the folder.\n"
+                                "\\x: it would be written outside the folder.\n"
                                 "a:b: it would be written outside the folder.\n"
                                 "CON: it is the name of a device.\n"
+                                "COM\xb9: it is the name of a device.\n"
+                                "lpt\xb3.txt: it is the name of a device.\n"
                                 "notes.txt:hidden: it names a data stream of another file.\n\n"
                                 "1 file installed in " + target + ".");
     EXPECT_EQ(ReadWholeFile(target + "\\good.txt"), "kept");
@@ -238,16 +486,20 @@ TEST(Unpack, DamagedEntryLeavesTheOldFileAsItWas)
     }
 }
 
+// A cut archive says so, and leaves no part of the file it cuts.
 TEST(Unpack, TruncatedArchiveWritesNoPartOfTheCutFile)
 {
     struct TruncatedCase {
         std::string label;
-        std::string archive;
+        std::string archive; // a fixture, a ZIP made here, or a 7z of 7-Zip's defaults
         std::string cutFile;
+        std::string failure;
     };
     const TruncatedCase cases[] = {
-        {"RAR 5", "test_read_format_rar5_compressed.rar", "test.bin"},
-        {"ZIP", "", "big.txt"},
+        {"RAR 5", "test_read_format_rar5_compressed.rar", "test.bin", "The archive ends early: test.bin in CUT.ARC is cut off."},
+        {"ZIP", "", "big.txt", "The archive ends early: big.txt in CUT.ARC is cut off."},
+        // Its list of entries is at its end: nothing can be read.
+        {"7z", "7z", "docs\\manual.txt", "The archive ends early: CUT.ARC is cut off."},
     };
     for (const TruncatedCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -257,6 +509,11 @@ TEST(Unpack, TruncatedArchiveWritesNoPartOfTheCutFile)
             for (int i = 0; i < 20000; ++i)
                 text += std::to_string(i * 7919 % 10007) + " ";
             MakeZip(scratch, "CUT.ARC", "deflated", {{"first.txt", "whole"}, {"big.txt", text}});
+        } else if (c.archive == "7z") {
+            MakeSampleTree(scratch, "tree");
+            ASSERT_EQ(RunOnHost("cd " + Quoted(HostPath(scratch.Join("tree"))) + " && 7zz a -t7z -bso0 -bsp0 " +
+                                Quoted(HostPath(scratch.Join("CUT.ARC"))) + " ."),
+                      0);
         } else {
             scratch.CopyIn(ArchiveFolder() + "\\" + c.archive, "CUT.ARC");
         }
@@ -266,9 +523,72 @@ TEST(Unpack, TruncatedArchiveWritesNoPartOfTheCutFile)
         const Outcome outcome = Unpack(RarLine("CUT.ARC", scratch.Join("out")), scratch.Join(""));
         EXPECT_EQ(outcome.exitCode, 1u);
         EXPECT_EQ(outcome.box.icon, BoxIcon::Error);
-        EXPECT_NE(outcome.box.text.find("damaged"), std::string::npos) << outcome.box.text;
+        EXPECT_NE(outcome.box.text.find("\n\n" + c.failure + "\n\n"), std::string::npos) << outcome.box.text;
         EXPECT_FALSE(FileExists(scratch.Join("out\\" + c.cutFile)));
         EXPECT_FALSE(HasTemporaryFile(scratch.Join("out")));
+    }
+}
+
+// The faults of archives made by other tools: a folder entry for the target itself and
+// "./" before every name (bsdtar -C folder .), names that differ in letter case only or
+// come twice, a method no decoder here takes.
+TEST(Unpack, WhatOtherToolsWriteIsHandledAndCountedAsItLandsOnDisk)
+{
+    using orbelin::test::ZipMember;
+    // Stored, the bytes that an imploding or Deflate64 archiver would have packed.
+    const std::string unsupported =
+        orbelin::test::MakeZip({{.name = "old.bin", .data = "not imploded", .method = 6}, {.name = "kept.txt", .data = "kept"}});
+    const std::string doubled = orbelin::test::MakeZip({{.name = "a.txt", .data = "first a"},
+                                                        {.name = "A.TXT", .data = "second a"},
+                                                        {.name = "b.txt", .data = "first b"},
+                                                        {.name = "b.txt", .data = "last b"}});
+    struct FaultCase {
+        std::string label;
+        std::string archive; // bytes, or a command that makes ARCHIVE from the sample tree
+        std::string text;    // the box's words between the archive's name and the count
+        std::map<std::wstring, std::string> contents; // files whose bytes are checked
+        int files;
+    };
+    const FaultCase cases[] = {
+        {"a ./ folder and ./ before every name", "bsdtar --format zip -cf ARCHIVE -C . .", "", {}, 5},
+        {"names in other letter case and twice", doubled, "", {{L"a.txt", "second a"}, {L"b.txt", "last b"}}, 2},
+        {"Implode", unsupported,
+         "\n\nNot installed:\nold.bin: it uses a compression method this program cannot unpack (Implode).", {}, 1},
+        {"Deflate64", "7zz a -tzip -mm=Deflate64 -bso0 -bsp0 ARCHIVE docs/manual.txt readme.txt",
+         "\n\nNot installed:\ndocs/manual.txt: it uses a compression method this program cannot unpack (Deflate64).", {}, 1},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        if (c.archive.find("ARCHIVE") != std::string::npos) {
+            MakeSampleTree(scratch, "tree");
+            std::string command = c.archive;
+            command.replace(command.find("ARCHIVE"), 7, Quoted(HostPath(scratch.Join("TOOLS.ZIP"))));
+            ASSERT_EQ(RunOnHost("cd " + Quoted(HostPath(scratch.Join("tree"))) + " && " + command), 0);
+        } else {
+            scratch.WriteFile("TOOLS.ZIP", c.archive);
+        }
+        const std::string target = scratch.Join("out");
+        const Outcome outcome = Unpack(ZipLine("TOOLS.ZIP", target), scratch.Join(""));
+        const auto tree = FileTree(target);
+        if (c.text.empty()) {
+            EXPECT_EQ(outcome.box.text, InstalledText(c.files, "TOOLS.ZIP", target));
+            EXPECT_EQ(outcome.exitCode, 0u);
+        } else {
+            EXPECT_EQ(outcome.box.text, "TOOLS.ZIP was not installed completely." + c.text + "\n\n" +
+                                            (c.files == 1 ? "1 file" : std::to_string(c.files) + " files") +
+                                            " installed in " + target + ".");
+            EXPECT_EQ(outcome.exitCode, 1u);
+        }
+        EXPECT_EQ(FileCount(tree), c.files);
+        // Which of the names a file keeps is the file system's business.
+        for (const auto& [name, bytes] : c.contents) {
+            const auto file = std::find_if(tree.begin(), tree.end(),
+                                           [&](const auto& entry) { return _wcsicmp(entry.first.c_str(), name.c_str()) == 0; });
+            ASSERT_NE(file, tree.end()) << name.size();
+            EXPECT_EQ(file->second.substr(0, file->second.find('@')), bytes);
+        }
+        EXPECT_FALSE(HasTemporaryFile(target));
     }
 }
 

@@ -22,6 +22,9 @@ public:
     // failure throws (an IoError naming the file).
     virtual std::size_t Read(void* buffer, std::size_t size) = 0;
     virtual std::uint64_t Size() const = 0;
+    // The next Read starts at position (at most Size()); formats that keep their list of
+    // entries at the end (ZIP, 7z) go there and back. A failure throws as Read does.
+    virtual void Seek(std::uint64_t position) = 0;
 };
 
 // Opens volume `index` of a set (0: the archive the command line names, 1 the next, ...).

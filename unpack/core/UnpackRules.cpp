@@ -2,16 +2,38 @@
 
 #include <algorithm>
 
+#include "ArchiveTypes.h"
+
 namespace orbelin {
 
 namespace {
 
-bool SameLetters(const std::string& text, const char* word)
+std::string Lower(std::string text)
 {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
+    std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return lower == word;
+    return text;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// The command as a user types it: "unrar32", "pkunzip".
+std::string ProgramStem(std::string command)
+{
+    if (command.size() > 4 && Lower(command.substr(command.size() - 4)) == ".exe")
+        command.resize(command.size() - 4);
+    return command;
 }
 
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
@@ -19,7 +41,7 @@ bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
 
 // Windows opens a device for these names, with or without an extension, and whatever
-// blanks follow the name.
+// blanks follow the name; COM and LPT take the superscript digits 1, 2 and 3 as well.
 bool IsDeviceName(const std::wstring& part)
 {
     std::wstring stem = part.substr(0, part.find(L'.'));
@@ -30,7 +52,8 @@ bool IsDeviceName(const std::wstring& part)
     for (const wchar_t* device : devices)
         if (stem == device)
             return true;
-    const bool numbered = stem.size() == 4 && stem[3] >= L'0' && stem[3] <= L'9';
+    const wchar_t digit = stem.size() == 4 ? stem[3] : L'\0';
+    const bool numbered = (digit >= L'0' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
     return numbered && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0);
 }
 
@@ -40,23 +63,30 @@ bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' &&
 
 std::optional<UnpackCommand> ParseUnpackCommand(const std::vector<std::string>& params)
 {
-    if (params.size() == 4 && SameLetters(params[0], "-y") && SameLetters(params[1], "x"))
-        return UnpackCommand{params[2], params[3]};
-    if (params.size() == 4 && SameLetters(params[0], "x") && SameLetters(params[3], "-y"))
-        return UnpackCommand{params[1], params[2]};
-    if (params.size() == 3 && SameLetters(params[0], "/o"))
-        return UnpackCommand{params[1], params[2]};
+    for (const ArchiveType& type : ArchiveTypes) {
+        const std::vector<std::string> before = Words(type.before), after = Words(type.after);
+        if (params.size() != before.size() + 2 + after.size())
+            continue;
+        const auto matches = [&](const std::vector<std::string>& words, std::size_t from) {
+            for (std::size_t i = 0; i < words.size(); ++i)
+                if (Lower(params[from + i]) != Lower(words[i]))
+                    return false;
+            return true;
+        };
+        if (matches(before, 0) && matches(after, before.size() + 2))
+            return UnpackCommand{params[before.size()], params[before.size() + 1]};
+    }
     return std::nullopt;
 }
 
 std::string UsageText()
 {
-    return "Unpacks an archive into a folder, overwriting files of the same name:\n\n"
-           "    unrar32 -y x \"ARCHIVE\" \"FOLDER\"\n"
-           "    unace x \"ARCHIVE\" \"FOLDER\" -y\n"
-           "    pkunzip /o \"ARCHIVE\" \"FOLDER\"\n\n"
-           "The archive may be a ZIP, RAR, 7z or CAB archive, whatever the program's name. "
-           "The folder is made when it does not exist.";
+    std::string text = "Unpacks an archive into a folder, overwriting files of the same name:\n\n";
+    for (const ArchiveType& type : ArchiveTypes)
+        text += "    " + ProgramStem(type.command) + " " + type.before + " \"ARCHIVE\" \"FOLDER\"" +
+                (*type.after ? std::string(" ") + type.after : "") + "\n";
+    return text + "\nThe archive may be a ZIP, RAR, 7z or CAB archive, whatever the program's name; of a set of "
+                  "RAR volumes, name the first. The folder is made when it does not exist.";
 }
 
 EntryPath CheckEntryPath(const std::wstring& name)
@@ -91,12 +121,10 @@ EntryPath CheckEntryPath(const std::wstring& name)
             result.relative += L'\\';
         result.relative += part;
     }
-    if (result.relative.empty())
-        return {Refusal::InvalidName, {}};
     return result;
 }
 
-std::string RefusalText(Refusal refusal)
+std::string RefusalText(Refusal refusal, const std::string& detail)
 {
     switch (refusal) {
     case Refusal::None: return "";
@@ -107,13 +135,10 @@ std::string RefusalText(Refusal refusal)
     case Refusal::Link: return "it is a link";
     case Refusal::NotAFile: return "it is not a file or a folder";
     case Refusal::Encrypted: return "it is password-protected";
+    case Refusal::UnsupportedMethod: return "it uses a compression method this program cannot unpack (" + detail + ")";
+    case Refusal::UndecodableName: return "its name is no valid text in the archive's character set";
     }
     return "";
-}
-
-bool IsAceArchive(const std::string& firstBytes)
-{
-    return firstBytes.size() >= 14 && firstBytes.compare(7, 7, "**ACE**") == 0;
 }
 
 std::uint64_t WindowsFileTime(std::int64_t seconds, long nanoseconds)
@@ -154,7 +179,8 @@ std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archive
         // A hostile archive may refuse thousands: the box names the first ones.
         constexpr std::size_t shown = 10;
         for (std::size_t i = 0; i < outcome.refused.size() && i < shown; ++i)
-            text += "\n" + outcome.refused[i].name + ": " + RefusalText(outcome.refused[i].refusal) + ".";
+            text += "\n" + outcome.refused[i].name + ": " +
+                    RefusalText(outcome.refused[i].refusal, outcome.refused[i].detail) + ".";
         if (outcome.refused.size() > shown)
             text += "\nand " + std::to_string(outcome.refused.size() - shown) + " more.";
     }
@@ -180,6 +206,26 @@ std::string DamagedText(const std::string& archiveName, const std::string& entry
 {
     const std::string where = entryName.empty() ? archiveName : entryName + " in " + archiveName;
     return "The archive is damaged: " + where + " could not be read (" + detail + ").";
+}
+
+std::string FailureText(const ArchiveError& failure, const std::string& archiveName, const std::string& entryName)
+{
+    const std::string where = entryName.empty() ? archiveName : entryName + " in " + archiveName;
+    switch (failure.kind()) {
+    case ArchiveError::Kind::NotAnArchive: return NotAnArchiveText(archiveName);
+    case ArchiveError::Kind::Damaged: return DamagedText(archiveName, entryName, failure.detail());
+    case ArchiveError::Kind::EndsEarly: return "The archive ends early: " + where + " is cut off.";
+    case ArchiveError::Kind::Unsupported:
+        return where + " uses a compression method this program cannot unpack (" + failure.detail() + ").";
+    case ArchiveError::Kind::Encrypted: return PasswordProtectedText(archiveName);
+    case ArchiveError::Kind::MissingVolume: return failure.detail() + " is missing.";
+    }
+    return DamagedText(archiveName, entryName, failure.detail());
+}
+
+std::string LaterVolumeText(const std::string& volumeName, const std::string& firstName)
+{
+    return volumeName + " is not the first volume of its set: start with " + firstName + ".";
 }
 
 std::string WriteFailedText(const std::string& path, const std::string& reason)

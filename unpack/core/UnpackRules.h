@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveReader.h"
+
 namespace orbelin {
 
-// What the three command lines that the extractor starts name:
+// What the command lines that the extractor starts name (ArchiveTypes.h):
 //   unrar32.exe -y x "ARCHIVE"  "TARGET"
 //   unace.exe x "ARCHIVE"  "TARGET" -y
 //   pkunzip /o "ARCHIVE"  "TARGET"
@@ -20,7 +22,7 @@ struct UnpackCommand {
 
 // The command from the parameters after the program name (split the platform's way);
 // none for any other command line. The switches' letters may be of either case; the
-// program's own name does not matter, as one program serves under all three names.
+// program's own name does not matter, as one program serves under every name.
 std::optional<UnpackCommand> ParseUnpackCommand(const std::vector<std::string>& params);
 
 std::string UsageText();
@@ -33,25 +35,26 @@ enum class Refusal {
     DeviceName,    // CON, NUL, COM1 and their kin open a device, not a file
     InvalidName,   // characters or endings Windows does not keep in a file name
     Link,
-    NotAFile,      // a device, a pipe or a socket
+    NotAFile,          // a device, a pipe or a socket
     Encrypted,
+    UnsupportedMethod, // a compression method no decoder here takes
+    UndecodableName,   // bytes that are no text in the archive's character set
 };
 
 struct EntryPath {
     Refusal refusal = Refusal::None;
-    std::wstring relative; // the parts joined by backslashes, when not refused
+    // The parts joined by backslashes, when not refused; empty for the target folder
+    // itself (".", "./"), which a folder entry may name.
+    std::wstring relative;
 };
 
 // Where an entry named so may be written inside the target folder: the entry's parts,
-// separated by "/" or "\", with "." parts dropped. Works on UTF-16 or UTF-32 text alike,
-// as only ASCII characters count.
+// separated by "/" or "\", with "." parts dropped. Works on UTF-16 or UTF-32 text alike.
 EntryPath CheckEntryPath(const std::wstring& name);
 
-// The reason as the user reads it after the entry's name.
-std::string RefusalText(Refusal refusal);
-
-// An ACE archive: "**ACE**" at byte 7 of its first header.
-bool IsAceArchive(const std::string& firstBytes);
+// The reason as the user reads it after the entry's name; detail names what it is about
+// (the compression method).
+std::string RefusalText(Refusal refusal, const std::string& detail = {});
 
 // A time of the archive (seconds and nanoseconds since 1970, UTC) as a Windows FILETIME
 // value (100-nanosecond steps since 1601); times before 1601 give 0.
@@ -65,10 +68,11 @@ std::string DisplayName(const std::string& name);
 struct RefusedEntry {
     std::string name;
     Refusal refusal;
+    std::string detail;
 };
 
 struct UnpackOutcome {
-    int filesWritten = 0;
+    int filesWritten = 0; // the files that are on disk: of several of one name, one
     bool cancelled = false;
     std::string failure; // what stopped the unpacking; empty when nothing did
     std::vector<RefusedEntry> refused;
@@ -85,6 +89,11 @@ std::string NotAnArchiveText(const std::string& archiveName);
 std::string PasswordProtectedText(const std::string& archiveName);
 // An entry whose data failed its check (CRC, size) or could not be read.
 std::string DamagedText(const std::string& archiveName, const std::string& entryName, const std::string& detail);
+// What stopped reading the archive, by the failure's kind; entryName is empty when it
+// stopped between entries.
+std::string FailureText(const ArchiveError& failure, const std::string& archiveName, const std::string& entryName);
+// A volume of a set named on the command line that is not its first.
+std::string LaterVolumeText(const std::string& volumeName, const std::string& firstName);
 // A file or folder that could not be made; reason is the system's words for the error.
 std::string WriteFailedText(const std::string& path, const std::string& reason);
 std::string CancelQuestion();

@@ -99,8 +99,17 @@ TEST(CheckEntryPath, WritesInsideTheTargetOnly)
         {L"a\"b", Refusal::InvalidName, L""},
         {L"a\tb", Refusal::InvalidName, L""},
         {L"", Refusal::OutsideTarget, L""},
-        {L".", Refusal::InvalidName, L""},
-        {L"./", Refusal::InvalidName, L""},
+        // The target folder itself, which bsdtar's "-C folder ." stores as a folder entry.
+        {L".", Refusal::None, L""},
+        {L"./", Refusal::None, L""},
+        {L"./docs/a.txt", Refusal::None, L"docs\\a.txt"},
+        // Windows takes superscript digits for COM and LPT devices too.
+        {L"COM\u00b9", Refusal::DeviceName, L""},
+        {L"com\u00b2.txt", Refusal::DeviceName, L""},
+        {L"dir/LPT\u00b3", Refusal::DeviceName, L""},
+        {L"lpt\u00b9.log", Refusal::DeviceName, L""},
+        {L"COM\u00b4", Refusal::None, L"COM\u00b4"},
+        {L"CON\u00b9", Refusal::None, L"CON\u00b9"},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
@@ -108,14 +117,6 @@ TEST(CheckEntryPath, WritesInsideTheTargetOnly)
         EXPECT_EQ(path.refusal, c.refusal);
         EXPECT_EQ(path.relative, c.relative);
     }
-}
-
-TEST(IsAceArchive, BySignatureOnly)
-{
-    EXPECT_TRUE(IsAceArchive(std::string("\x12\x34\x31\x00\x00\x00\x00**ACE**\x14", 15)));
-    EXPECT_FALSE(IsAceArchive(std::string("\x12\x34\x31\x00\x00\x00\x00**ACE*", 13)));
-    EXPECT_FALSE(IsAceArchive("PK\x03\x04 **ACE** and more"));
-    EXPECT_FALSE(IsAceArchive("Rar!\x1a\x07\x00**ACE**"));
 }
 
 TEST(WindowsFileTime, FromUnixTime)
@@ -156,19 +157,25 @@ TEST(OutcomeText, SaysWhatWasInstalledAndWhatNot)
 
     UnpackOutcome refused;
     refused.filesWritten = 1;
-    refused.refused = {{"../x", Refusal::OutsideTarget}, {"CON", Refusal::DeviceName}, {"s.txt", Refusal::Encrypted}};
+    refused.refused = {{"../x", Refusal::OutsideTarget, ""},
+                       {"CON", Refusal::DeviceName, ""},
+                       {"s.txt", Refusal::Encrypted, ""},
+                       {"d.bin", Refusal::UnsupportedMethod, "Deflate64"},
+                       {"\x8e.txt", Refusal::UndecodableName, ""}};
     EXPECT_EQ(OutcomeText(refused, "A.RAR", "C:\\A"),
               "A.RAR was not installed completely.\n\n"
               "A.RAR is password-protected: this program cannot unpack its protected files.\n\n"
               "Not installed:\n../x: it would be written outside the folder.\nCON: it is the name of a device.\n"
-              "s.txt: it is password-protected.\n\n1 file installed in C:\\A.");
+              "s.txt: it is password-protected.\n"
+              "d.bin: it uses a compression method this program cannot unpack (Deflate64).\n"
+              "\x8e.txt: its name is no valid text in the archive's character set.\n\n1 file installed in C:\\A.");
 }
 
 TEST(OutcomeText, NamesTheFirstTenRefusedEntries)
 {
     UnpackOutcome many;
     for (int i = 0; i < 25; ++i)
-        many.refused.push_back({"../" + std::to_string(i), Refusal::OutsideTarget});
+        many.refused.push_back({"../" + std::to_string(i), Refusal::OutsideTarget, ""});
     const std::string text = OutcomeText(many, "A.ZIP", "C:\\A");
     EXPECT_NE(text.find("../9: "), std::string::npos);
     EXPECT_EQ(text.find("../10: "), std::string::npos);
@@ -183,4 +190,32 @@ TEST(OutcomeTexts, NameTheArchive)
     EXPECT_EQ(DamagedText("GAME.RAR", "", "Truncated input file"),
               "The archive is damaged: GAME.RAR could not be read (Truncated input file).");
     EXPECT_EQ(WriteFailedText("C:\\a", "Access is denied."), "C:\\a could not be written: Access is denied.");
+    EXPECT_EQ(LaterVolumeText("GAME.part2.rar", "GAME.part1.rar"),
+              "GAME.part2.rar is not the first volume of its set: start with GAME.part1.rar.");
+}
+
+TEST(FailureText, SaysWhatKindOfFailureStoppedTheReading)
+{
+    using Kind = ArchiveError::Kind;
+    struct FailureCase {
+        Kind kind;
+        std::string detail;
+        std::string entry;
+        std::string text;
+    };
+    const FailureCase cases[] = {
+        {Kind::NotAnArchive, "", "",
+         "GAME.RAR is not an archive this program can unpack (ZIP, RAR, 7z, CAB), or it is damaged."},
+        {Kind::Damaged, "File CRC error", "a.txt", "The archive is damaged: a.txt in GAME.RAR could not be read (File CRC error)."},
+        {Kind::EndsEarly, "", "", "The archive ends early: GAME.RAR is cut off."},
+        {Kind::EndsEarly, "", "big.bin", "The archive ends early: big.bin in GAME.RAR is cut off."},
+        {Kind::Unsupported, "Deflate64", "a.txt",
+         "a.txt in GAME.RAR uses a compression method this program cannot unpack (Deflate64)."},
+        {Kind::Encrypted, "", "", "GAME.RAR is password-protected: this program cannot unpack its protected files."},
+        {Kind::MissingVolume, "GAME.part3.rar", "big.bin", "GAME.part3.rar is missing."},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FailureText(ArchiveError(c.kind, c.detail), "GAME.RAR", c.entry), c.text);
+    }
 }

@@ -1,0 +1,88 @@
+#include "VolumeFiles.h"
+
+#include <windows.h>
+
+#include "IoError.h"
+#include "VolumeNames.h"
+#include "WideFiles.h"
+#include "WinPath.h"
+
+namespace {
+
+class VolumeFile : public orbelin::ByteSource {
+public:
+    explicit VolumeFile(const std::string& path) : path_(path)
+    {
+        const int code = file_.Open(winui::FullPath(winui::Widened(path)));
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+            throw orbelin::ArchiveError(orbelin::ArchiveError::Kind::MissingVolume, orbelin::FileNameOf(path));
+        Check(code, "open");
+        Check(file_.Size(size_), "read");
+    }
+
+    std::size_t Read(void* buffer, std::size_t size) override
+    {
+        std::size_t read = 0;
+        Check(file_.Read(buffer, size, read), "read");
+        return read;
+    }
+    std::uint64_t Size() const override { return size_; }
+    void Seek(std::uint64_t position) override { Check(file_.Seek(position), "read"); }
+
+private:
+    void Check(int code, const char* action) const
+    {
+        if (code)
+            throw orbelin::IoError(code, path_, action);
+    }
+
+    std::string path_;
+    winui::InputFile file_;
+    std::uint64_t size_ = 0;
+};
+
+// Volume index of the set, named as the naming of its format says.
+std::string VolumePath(const std::string& archive, orbelin::ArchiveFormat format, unsigned index)
+{
+    if (index == 0)
+        return archive;
+    const auto name = orbelin::VolumeName(archive, format, index);
+    if (!name)
+        throw orbelin::ArchiveError(orbelin::ArchiveError::Kind::MissingVolume,
+                                    "volume " + std::to_string(index + 1) + " of " + orbelin::FileNameOf(archive));
+    return *name;
+}
+
+} // namespace
+
+orbelin::VolumeOpener VolumeFiles(const std::string& archive, orbelin::ArchiveFormat format)
+{
+    return [archive, format](unsigned index) -> std::unique_ptr<orbelin::ByteSource> {
+        return std::make_unique<VolumeFile>(VolumePath(archive, format, index));
+    };
+}
+
+std::uint64_t VolumeSetSize(const std::string& archive, orbelin::ArchiveFormat format)
+{
+    std::uint64_t total = 0;
+    for (unsigned index = 0;; ++index) {
+        const auto name = index == 0 ? std::optional<std::string>(archive) : orbelin::VolumeName(archive, format, index);
+        std::uint64_t size = 0;
+        if (!name || winui::FileSize(winui::FullPath(winui::Widened(*name)), size))
+            return total;
+        total += size;
+    }
+}
+
+std::optional<std::wstring> DecodeStoredName(const std::string& bytes, orbelin::NameCoding coding)
+{
+    if (bytes.empty())
+        return std::wstring();
+    const UINT codePage = coding == orbelin::NameCoding::Utf8 ? CP_UTF8 : GetOEMCP();
+    const int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
+    std::wstring name(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), name.data(), size);
+    return name;
+}
