@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   python3
   libz-mingw-w64-dev libarchive-dev libarchive-tools dpkg-dev
+  zlib1g-dev unar
 )
 
 missing=()

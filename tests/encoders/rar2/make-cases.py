@@ -335,11 +335,16 @@ def make_case(encoder, out, case, manifest, check_with_unar=True):
         files, unar_folders = tree(unpacked)
         if set(files) != set(expected):
             sys.exit("make-cases: unar gives %s for %s, not %s" % (sorted(files), name, sorted(expected)))
-        for entry, path in files.items():
+        # unar's files, under names that a program on Windows opens in any code page.
+        references_dir = os.path.join(out, "references", name)
+        os.makedirs(references_dir)
+        for index, (entry, path) in enumerate(sorted(files.items())):
             with open(path, "rb") as f:
                 if f.read() != expected[entry]:
                     sys.exit("make-cases: unar's %s of %s differs from the encoder's input" % (entry, name))
-            references[entry] = os.path.relpath(path, out)
+            reference = os.path.join(references_dir, "%d" % index)
+            shutil.copyfile(path, reference)
+            references[entry] = os.path.relpath(reference, out)
         if not folders <= unar_folders:
             sys.exit("make-cases: unar made no folders %s for %s" % (sorted(folders - unar_folders), name))
 

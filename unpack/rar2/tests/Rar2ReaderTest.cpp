@@ -284,6 +284,25 @@ TEST(Rar2Reader, CountsTheBytesOfEveryVolume)
     EXPECT_EQ(reader.BytesRead(), total);
 }
 
+TEST(Rar2Reader, DecodesTheFilesItSkipsWhenASolidFileMayNeedThem)
+{
+    // The last file is read after its six predecessors went unread.
+    const std::string cases = RAR2_CASES_DIR;
+    Rar2Reader reader(FileVolumes(cases + "/solid-mixed/solid-mixed.rar"), TestNames);
+    ArchiveEntry entry;
+    std::string data;
+    while (reader.NextEntry(entry)) {
+        if (Utf8(entry.name) != "last.bin")
+            continue;
+        const void* block;
+        std::size_t size;
+        while (reader.NextBlock(block, size))
+            data.append(static_cast<const char*>(block), size);
+    }
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(data, ReadWholeFile(cases + "/inputs/solid-mixed/5"));
+}
+
 TEST(NeedsOwnRarReader, TheFirstCompressedEntryDecides)
 {
     FileFields v20;
