@@ -463,36 +463,34 @@ private:
             lengths.insert(lengths.end(), l.begin(), l.end());
         const std::size_t n = lengths.size();
 
+        // Runs: 18 and 17 write zeros, 16 repeats the length before.
+        struct RunCode {
+            int symbol;
+            std::size_t least;
+            std::size_t most;
+            int bits;
+        };
+        static const RunCode longZeros{18, 11, 138, 7}, zeros{17, 3, 10, 3}, repeats{16, 3, 6, 2};
         std::vector<Op> pre;
         for (std::size_t i = 0; i < n;) {
-            std::size_t run = 1;
-            if (lengths[i] == 0) {
-                while (i + run < n && lengths[i + run] == 0)
+            std::size_t run = 0;
+            const RunCode* code = nullptr;
+            if (lengths[i] == 0 || (i > 0 && lengths[i] == lengths[i - 1])) {
+                while (i + run < n && lengths[i + run] == lengths[i])
                     ++run;
-                if (run >= 11) {
-                    run = std::min<std::size_t>(run, 138);
-                    pre.push_back({0, 18, {static_cast<std::uint32_t>(run - 11), 7}});
-                    i += run;
-                    continue;
-                }
-                if (run >= 3) {
-                    run = std::min<std::size_t>(run, 10);
-                    pre.push_back({0, 17, {static_cast<std::uint32_t>(run - 3), 3}});
-                    i += run;
-                    continue;
-                }
-            } else if (i > 0 && lengths[i] == lengths[i - 1]) {
-                while (i + run < n && lengths[i + run] == lengths[i - 1])
-                    ++run;
-                if (run >= 3) {
-                    run = std::min<std::size_t>(run, 6);
-                    pre.push_back({0, 16, {static_cast<std::uint32_t>(run - 3), 2}});
-                    i += run;
-                    continue;
-                }
+                if (lengths[i] != 0)
+                    code = run >= repeats.least ? &repeats : nullptr;
+                else
+                    code = run >= longZeros.least ? &longZeros : run >= zeros.least ? &zeros : nullptr;
             }
-            pre.push_back({0, (lengths[i] - previous[i]) & 0xF});
-            ++i;
+            if (code) {
+                run = std::min(run, code->most);
+                pre.push_back({0, code->symbol, {static_cast<std::uint32_t>(run - code->least), code->bits}});
+                i += run;
+            } else {
+                pre.push_back({0, (lengths[i] - previous[i]) & 0xF});
+                ++i;
+            }
         }
         std::vector<std::uint64_t> preFrequencies(19, 0);
         for (const Op& op : pre) {
@@ -803,12 +801,19 @@ void SetCrc(Bytes& header, std::size_t end)
     header[1] = crc >> 8 & 0xFF;
 }
 
-Bytes CommentBlock(const std::string& text)
+// A block's first 7 bytes, its CRC left to SetCrc.
+Bytes BlockStart(std::uint8_t type, unsigned flags, unsigned size)
 {
     Bytes b(2, 0);
-    b.push_back(0x75);
-    Put16(b, 0);
-    Put16(b, static_cast<unsigned>(13 + text.size()));
+    b.push_back(type);
+    Put16(b, flags);
+    Put16(b, size);
+    return b;
+}
+
+Bytes CommentBlock(const std::string& text)
+{
+    Bytes b = BlockStart(0x75, 0, static_cast<unsigned>(13 + text.size()));
     Put16(b, static_cast<unsigned>(text.size()));
     b.push_back(15);
     b.push_back(0x30);
@@ -841,10 +846,7 @@ Bytes FileHeaderBytes(const Options& o, const Entry& e, std::uint64_t partSize, 
         flags |= 0x0200;
     if (o.extTime)
         flags |= 0x1000;
-    Bytes h(2, 0);
-    h.push_back(0x74);
-    Put16(h, flags);
-    Put16(h, 0); // size, set below
+    Bytes h = BlockStart(0x74, flags, 0); // its size set below
     Put32(h, static_cast<std::uint32_t>(partSize));
     Put32(h, static_cast<std::uint32_t>(e.data.size()));
     h.push_back(static_cast<std::uint8_t>(o.host));
@@ -892,10 +894,7 @@ Bytes MainHeader(const Options& o, bool first)
         flags |= 0x0002;
     if (o.solid)
         flags |= 0x0008;
-    Bytes h(2, 0);
-    h.push_back(0x73);
-    Put16(h, flags);
-    Put16(h, 13);
+    Bytes h = BlockStart(0x73, flags, 13);
     Put16(h, 0);
     Put32(h, 0);
     SetCrc(h, 13);
@@ -911,10 +910,7 @@ Bytes MainHeader(const Options& o, bool first)
 
 Bytes EndBlock(bool more)
 {
-    Bytes h(2, 0);
-    h.push_back(0x7B);
-    Put16(h, 0x4000 | (more ? 0x0001 : 0));
-    Put16(h, 7);
+    Bytes h = BlockStart(0x7B, 0x4000 | (more ? 0x0001 : 0), 7);
     SetCrc(h, 7);
     return h;
 }
