@@ -57,21 +57,33 @@ pack() {
   [ -s "$work/$sample.gz" ] || gzip -6 -c "$work/$sample.dat" >"$work/$sample.gz"
 }
 
-# MB/s of decoder $1 on archive $2, with the bytes it made.
-speed() {
-  local result
-  result=$("$bench" "$1" "$2")
-  awk -v bytes="${result% *}" -v seconds="${result#* }" \
-    'BEGIN { printf "%.0f MB/s (%.1f MB)", bytes / seconds / 1e6, bytes / 1e6 }'
+# One row: the sample's size and, for each "DECODER ARCHIVE" pair (or "-"), MB/s of output;
+# every decoder of a row must make the same bytes.
+row() {
+  local name=$1 size="" line="" result
+  shift
+  while [ $# -gt 0 ]; do
+    if [ "$1" = - ]; then
+      line+=" | "
+      shift
+      continue
+    fi
+    result=$("$bench" "$1" "$2")
+    [ -z "$size" ] || [ "$size" = "${result% *}" ] || { echo "$name: $1 made ${result% *} bytes, not $size" >&2; exit 1; }
+    size=${result% *}
+    line+=" | $(awk -v bytes="$size" -v seconds="${result#* }" 'BEGIN { printf "%.0f MB/s", bytes / seconds / 1e6 }')"
+    shift 2
+  done
+  echo "| $name | $(awk -v bytes="$size" 'BEGIN { if (bytes >= 1e6) printf "%.1f MB", bytes / 1e6; else printf "%.0f KB", bytes / 1e3 }')$line |"
 }
 
-echo "| sample | ours, RAR 2.x | libarchive, RAR 4 | zlib inflate |"
-echo "|---|---|---|---|"
+echo "| sample | output | ours, RAR 2.x | libarchive, RAR 4 | zlib inflate |"
+echo "|---|---|---|---|---|"
 for sample in text binaries audio; do
   if [ "$sample" = audio ]; then pack "$sample" --mode audio:4; else pack "$sample" --mode lz; fi
-  echo "| $sample | $(speed rar2 "$work/$sample.rar2") | | $(speed zlib "$work/$sample.gz") |"
+  row "$sample" rar2 "$work/$sample.rar2" - zlib "$work/$sample.gz"
 done
 for archive in "${rar4[@]}"; do
   pack "$archive" --mode lz
-  echo "| $archive | $(speed rar2 "$work/$archive.rar2") | $(speed libarchive "$work/$archive") | $(speed zlib "$work/$archive.gz") |"
+  row "$archive" rar2 "$work/$archive.rar2" libarchive "$work/$archive" zlib "$work/$archive.gz"
 done

@@ -50,11 +50,13 @@ int SignedByte(int value) { return static_cast<std::int8_t>(static_cast<std::uin
 
 } // namespace
 
-Rar20Decoder::Rar20Decoder() : window_(new unsigned char[WindowSize]) { Reset(); }
+// The window is cleared once: only a damaged stream reads what lies before a file's start,
+// and its CRC fails whatever it finds there. Clearing 1 MB per file would cost more than
+// decoding a small file.
+Rar20Decoder::Rar20Decoder() : window_(new unsigned char[WindowSize]()) { Reset(); }
 
 void Rar20Decoder::Reset()
 {
-    std::memset(window_.get(), 0, WindowSize);
     position_ = 0;
     std::fill(std::begin(history_), std::end(history_), 0u);
     lastLength_ = 0;

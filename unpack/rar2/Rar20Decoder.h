@@ -17,7 +17,7 @@ public:
 
     Rar20Decoder();
 
-    // The state of a file that does not continue another: window, history, tables, audio.
+    // The state of a file that does not continue another: history, tables, audio.
     void Reset();
     // A new file's data, whether or not it continues the state: what was left of a match
     // past the previous file's end is dropped.
