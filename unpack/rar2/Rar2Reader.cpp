@@ -504,10 +504,14 @@ void Rar2Reader::Impl::DrainPacked()
     }
 }
 
-// A file left unread is still decoded when a solid file may follow it.
+// A file left unread is still decoded in a solid archive, where the next file may need its
+// state; elsewhere a file that claims to continue it will fail.
 void Rar2Reader::Impl::FinishEntry()
 {
-    if (data_ != Data::Ended && data_ != Data::Failed && HasCompressedData(file_)) {
+    const bool unfinished = data_ != Data::Ended && data_ != Data::Failed && HasCompressedData(file_);
+    if (unfinished && !(mainFlags_ & MainSolid) && !(file_.flags & FileSolid)) {
+        chainBroken_ = true;
+    } else if (unfinished) {
         try {
             const void* data;
             std::size_t size;

@@ -68,11 +68,15 @@ std::string FileHeader(const FileFields& f)
     return h + f.packed;
 }
 
-const std::string MarkerAndMain("Rar!\x1A\x07\x00\xCF\x90\x73\x00\x00\x0D\x00\x00\x00\x00\x00\x00\x00", 20);
-
-std::string Archive(const std::vector<FileFields>& files)
+std::string Archive(const std::vector<FileFields>& files, std::uint16_t mainFlags = 0)
 {
-    std::string archive = MarkerAndMain;
+    std::string main(2, '\0');
+    main += '\x73';
+    Put16(main, mainFlags);
+    Put16(main, 13);
+    main += std::string(6, '\0');
+    SetHeaderCrc(main);
+    std::string archive = std::string("Rar!\x1A\x07\x00", 7) + main;
     for (const FileFields& f : files)
         archive += FileHeader(f);
     return archive;
@@ -166,6 +170,43 @@ TEST(Rar2Reader, RefusesDataItCannotDecodeAndGoesOn)
     } catch (const ArchiveError& error) {
         EXPECT_EQ(error.kind(), ArchiveError::Kind::Unsupported);
         EXPECT_EQ(error.detail(), Rar15CompressionDetail);
+    }
+}
+
+TEST(Rar2Reader, ASolidFileContinuesTheStateOfTheFileBefore)
+{
+    // The second file goes on in the first one's block: its long match (code 11, distance
+    // code 0) copies 9 bytes from 3 back, "abcabcabc".
+    FileFields second;
+    second.flags |= rar::FileSolid;
+    second.name = "again.txt";
+    second.packed = std::string("\xC0", 1);
+    second.size = 9;
+    second.crc = rar::Crc32(0, "abcabcabc", 9);
+    for (const bool solidArchive : {false, true}) {
+        const std::string archive = Archive({FileFields{}, second}, solidArchive ? rar::MainSolid : 0);
+        const ReadResult whole = ReadBytes(archive);
+        ASSERT_EQ(whole.entries.size(), 2u);
+        EXPECT_EQ(whole.entries[1].data, "abcabcabc");
+
+        // The first file left unread: decoded all the same in a solid archive; elsewhere
+        // the second fails rather than give wrong bytes.
+        Rar2Reader reader(MemoryVolumes({archive}), TestNames);
+        ArchiveEntry entry;
+        ASSERT_TRUE(reader.NextEntry(entry));
+        ASSERT_TRUE(reader.NextEntry(entry));
+        std::string data;
+        try {
+            const void* block;
+            std::size_t size;
+            while (reader.NextBlock(block, size))
+                data.append(static_cast<const char*>(block), size);
+            EXPECT_TRUE(solidArchive);
+            EXPECT_EQ(data, "abcabcabc");
+        } catch (const ArchiveError& error) {
+            EXPECT_FALSE(solidArchive);
+            EXPECT_EQ(error.kind(), ArchiveError::Kind::Damaged);
+        }
     }
 }
 
