@@ -1,26 +1,58 @@
 #!/bin/bash
-# The reader's fuzz target (clang, libFuzzer with address and undefined-behaviour checks).
-#   fuzz/run.sh build          build it into $FUZZ_BUILD (default /tmp/orbelin-fuzz)
-#   fuzz/run.sh replay         build if needed, run every file of fuzz/corpus once
-#   fuzz/run.sh run SECONDS    build if needed, fuzz for SECONDS; crash inputs land in $FUZZ_BUILD
+# The fuzz targets (clang, libFuzzer with address and undefined-behaviour checks):
+#   reader  the data file reader, seeds in fuzz/corpus
+#   rar2    our RAR reader, seeds in fuzz/rar2-corpus (tests/encoders/rar2/make-fuzz-corpus.sh)
+#   fuzz/run.sh build [TARGET]         build them (or one) into $FUZZ_BUILD (default /tmp/orbelin-fuzz)
+#   fuzz/run.sh replay                 build if needed, run every seed of every target once
+#   fuzz/run.sh run SECONDS [TARGET]   build if needed, fuzz TARGET (default reader) for SECONDS;
+#                                      crash inputs land in $FUZZ_BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-sources=("$here/ReaderFuzz.cpp" "$root"/base/*.cpp "$root"/projectdata/*.cpp)
 build_dir=${FUZZ_BUILD:-/tmp/orbelin-fuzz}
-target=$build_dir/reader_fuzz
+targets=(reader rar2)
+
+# The sources, headers and include folders, the seeds and the options of each target.
+target_setup() {
+    case $1 in
+    reader)
+        sources=("$here/ReaderFuzz.cpp" "$root"/base/*.cpp "$root"/projectdata/*.cpp)
+        headers=("$root"/base/*.h "$root"/projectdata/*.h "$root/projectdata/tests/ReadBack.h")
+        includes=("$root/base" "$root/projectdata" "$root/projectdata/tests")
+        libraries=()
+        corpus=$here/corpus
+        options=(-max_len=16384 -dict="$here/reader.dict")
+        ;;
+    rar2)
+        sources=("$here/Rar2ReaderFuzz.cpp" "$root"/unpack/rar2/*.cpp "$root/unpack/rar2/tests/ReadArchive.cpp"
+                 "$root/unpack/core/UnpackRules.cpp" "$root"/base/*.cpp)
+        headers=("$root"/unpack/rar2/*.h "$root/unpack/rar2/tests/ReadArchive.h" "$root"/unpack/core/*.h "$root"/base/*.h)
+        includes=("$root/base" "$root/unpack/core" "$root/unpack/rar2" "$root/unpack/rar2/tests")
+        libraries=(-lz)
+        corpus=$here/rar2-corpus
+        options=(-max_len=65536)
+        ;;
+    *)
+        echo "fuzz/run.sh: no target $1 (${targets[*]})" >&2
+        exit 2
+        ;;
+    esac
+    binary=$build_dir/${1}_fuzz
+}
 
 build() {
+    target_setup "$1"
     mkdir -p "$build_dir"
     clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -I"$root/base" -I"$root/projectdata" -I"$root/projectdata/tests" "${sources[@]}" -o "$target"
+        "${includes[@]/#/-I}" "${sources[@]}" "${libraries[@]}" -o "$binary"
 }
 
 build_if_needed() {
+    target_setup "$1"
     local source
-    for source in "${sources[@]}" "$root"/base/*.h "$root"/projectdata/*.h "$root"/projectdata/tests/ReadBack.h; do
-        if [[ ! -x $target || $source -nt $target ]]; then
-            build
+    for source in "${sources[@]}" "${headers[@]}"; do
+        if [[ ! -x $binary || $source -nt $binary ]]; then
+            build "$1"
             return
         fi
     done
@@ -28,22 +60,31 @@ build_if_needed() {
 
 case ${1:-} in
 build)
-    build
+    if [ -n "${2:-}" ]; then
+        build "$2"
+    else
+        for target in "${targets[@]}"; do
+            build "$target"
+        done
+    fi
     ;;
 replay)
-    build_if_needed
-    "$target" "$here"/corpus/*
+    for target in "${targets[@]}"; do
+        build_if_needed "$target"
+        "$binary" "$corpus"/*
+    done
     ;;
 run)
-    seconds=${2:?usage: fuzz/run.sh run SECONDS}
-    build_if_needed
-    mkdir -p "$build_dir/corpus"
+    seconds=${2:?usage: fuzz/run.sh run SECONDS [TARGET]}
+    target=${3:-reader}
+    build_if_needed "$target"
+    mkdir -p "$build_dir/$target-corpus"
     # New inputs go to the build folder's corpus; the committed seeds are only read.
-    "$target" -max_total_time="$seconds" -timeout=10 -max_len=16384 -dict="$here/reader.dict" \
-        -artifact_prefix="$build_dir/" "$build_dir/corpus" "$here/corpus"
+    "$binary" -max_total_time="$seconds" -timeout=10 "${options[@]}" \
+        -artifact_prefix="$build_dir/$target-" "$build_dir/$target-corpus" "$corpus"
     ;;
 *)
-    echo "usage: fuzz/run.sh build | replay | run SECONDS" >&2
+    echo "usage: fuzz/run.sh build [TARGET] | replay | run SECONDS [TARGET]" >&2
     exit 2
     ;;
 esac
