@@ -15,7 +15,7 @@ packages=(
   googletest libgtest-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   python3
-  libz-mingw-w64-dev libarchive-dev libarchive-tools dpkg-dev
+  libz-mingw-w64-dev libarchive-dev libarchive-tools dpkg-dev zlib1g-dev
 )
 
 missing=()

@@ -54,18 +54,17 @@ void BitReader::Start(PackedSource& source)
 {
     source_ = &source;
     buffer_.resize(BufferSize);
-    bits_ = 0;
-    count_ = 0;
-    next_ = end_ = buffer_.data();
-    words_ = bytes_ = 0;
+    at_ = BitCursor{};
+    at_.next = at_.end = buffer_.data();
+    bytes_ = 0;
     ended_ = false;
 }
 
 void BitReader::RefillSlow()
 {
-    std::size_t left = end_ - next_;
+    std::size_t left = at_.end - at_.next;
     if (!ended_) {
-        std::memmove(buffer_.data(), next_, left);
+        std::memmove(buffer_.data(), at_.next, left);
         while (left < BufferSize) {
             const std::size_t got = source_->ReadPacked(buffer_.data() + left, BufferSize - left);
             if (got == 0) {
@@ -75,26 +74,22 @@ void BitReader::RefillSlow()
             left += got;
             bytes_ += got;
         }
-        next_ = buffer_.data();
-        end_ = next_ + left;
-        if (left >= 4) {
-            LoadWord(LoadLe32(next_));
-            next_ += 4;
+        at_.next = buffer_.data();
+        at_.end = at_.next + left;
+        if (at_.TryRefill())
             return;
-        }
     }
     // Past the data's end: what is left, then zeros, which may be peeked but not taken.
-    if (words_ * 32 - count_ > bytes_ * 8)
-        throw CorruptStream{};
+    CheckEnd();
     std::uint8_t last[4] = {};
-    std::memcpy(last, next_, left);
-    next_ = end_;
-    LoadWord(LoadLe32(last));
+    std::memcpy(last, at_.next, left);
+    at_.next = at_.end;
+    at_.Load(LoadLe32(last));
 }
 
 void BitReader::CheckEnd() const
 {
-    if (words_ * 32 - count_ > bytes_ * 8)
+    if (at_.words * 32 - at_.count > bytes_ * 8)
         throw CorruptStream{};
 }
 

@@ -25,28 +25,52 @@ inline std::uint32_t LoadLe32(const std::uint8_t* p)
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
+// Where reading stands: the next bits from the top of `bits`, and the buffered bytes. A hot
+// loop holds a copy in local variables (stores into the window could otherwise alias it).
+struct BitCursor {
+    std::uint64_t bits = 0;
+    unsigned count = 0;
+    const std::uint8_t* next = nullptr;
+    const std::uint8_t* end = nullptr;
+    std::uint64_t words = 0; // loaded, zeros past the end included
+
+    // At least 32 bits there after it; false when the buffer had no whole word for it.
+    bool TryRefill()
+    {
+        if (count > 32)
+            return true;
+        if (end - next < 4)
+            return false;
+        Load(LoadLe32(next));
+        next += 4;
+        return true;
+    }
+    void Load(std::uint32_t word)
+    {
+        bits |= std::uint64_t(word) << (32 - count);
+        count += 32;
+        ++words;
+    }
+    // 1 to 32 bits, after a refill.
+    std::uint32_t Peek(unsigned n) const { return std::uint32_t(bits >> (64 - n)); }
+    void Skip(unsigned n)
+    {
+        bits <<= n;
+        count -= n;
+    }
+};
+
 class BitReader {
 public:
     void Start(PackedSource& source);
     // After it, at least 32 bits can be peeked: past the data's end they are zeros.
     void Refill()
     {
-        if (count_ <= 32) {
-            if (end_ - next_ >= 4) {
-                LoadWord(LoadLe32(next_));
-                next_ += 4;
-            } else {
-                RefillSlow();
-            }
-        }
+        if (!at_.TryRefill())
+            RefillSlow();
     }
-    // 1 to 32 bits, after Refill.
-    std::uint32_t Peek(unsigned n) const { return std::uint32_t(bits_ >> (64 - n)); }
-    void Skip(unsigned n)
-    {
-        bits_ <<= n;
-        count_ -= n;
-    }
+    std::uint32_t Peek(unsigned n) const { return at_.Peek(n); }
+    void Skip(unsigned n) { at_.Skip(n); }
     // 0 to 32 bits.
     std::uint32_t Get(unsigned n)
     {
@@ -60,22 +84,15 @@ public:
     // Throws CorruptStream when more bits were taken than the data hold.
     void CheckEnd() const;
 
+    BitCursor Take() const { return at_; }
+    void Give(const BitCursor& at) { at_ = at; }
+
 private:
-    void LoadWord(std::uint32_t word)
-    {
-        bits_ |= std::uint64_t(word) << (32 - count_);
-        count_ += 32;
-        ++words_;
-    }
     void RefillSlow();
 
     PackedSource* source_ = nullptr;
-    std::uint64_t bits_ = 0; // the next bits, from the top
-    unsigned count_ = 0;
+    BitCursor at_;
     std::vector<std::uint8_t> buffer_;
-    const std::uint8_t* next_ = nullptr;
-    const std::uint8_t* end_ = nullptr;
-    std::uint64_t words_ = 0; // loaded, zeros past the end included
     std::uint64_t bytes_ = 0; // of packed data read
     bool ended_ = false;
 };

@@ -51,6 +51,17 @@ std::size_t UnfilterCalls(std::uint8_t* bytes, std::size_t size, std::size_t fro
 {
     std::size_t i = from;
     while (i + 4 < size) {
+        // Eight bytes at a time past those that are neither E8 nor E9 (a byte b is one of
+        // them when (b ^ E8) & FE is 0; the test below finds a zero byte).
+        constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+        while (i + 12 < size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            const std::uint64_t x = (word ^ 0xE8E8E8E8E8E8E8E8) & 0xFEFEFEFEFEFEFEFE;
+            if (((x - Ones) & ~x & Highs) != 0)
+                break;
+            i += 8;
+        }
         const std::uint8_t op = bytes[i];
         if (op == 0xE8 && operands32) {
             const std::uint32_t value = LoadLe32(bytes + i + 1) - std::uint32_t(offset + i);
@@ -254,12 +265,31 @@ bool Decoder::DecodeLz(std::uint64_t target)
     const bool modes = entry_.compression == Compression::Blocked;
     std::size_t pos = winPos_;
     std::uint64_t generated = generated_;
+    BitCursor bits = bits_.Take();
+    const auto refill = [&] {
+        if (!bits.TryRefill()) {
+            bits_.Give(bits);
+            bits_.Refill();
+            bits = bits_.Take();
+        }
+    };
+    const auto decode = [&](const CodeTable& code) {
+        refill();
+        const unsigned entry = code.entries[bits.Peek(LzWidth)];
+        if ((entry & 15) == 0)
+            throw CorruptStream{};
+        bits.Skip(entry & 15);
+        return entry >> 4;
+    };
     bool changed = false;
     while (generated < target) {
-        if (lzSymbolsLeft_ == 0)
+        if (lzSymbolsLeft_ == 0) {
+            bits_.Give(bits);
             ReadLzCodes();
+            bits = bits_.Take();
+        }
         --lzSymbolsLeft_;
-        const unsigned symbol = DecodeSymbol(bits_, mainCode_);
+        const unsigned symbol = decode(mainCode_);
         if (symbol < 256) {
             window[pos] = std::uint8_t(symbol);
             pos = (pos + 1) & mask;
@@ -275,15 +305,19 @@ bool Decoder::DecodeLz(std::uint64_t target)
                 distances_[k] = distances_[k - 1];
             length = slot < 2 ? 2 : 3;
         } else if (symbol < ModeSymbol) {
-            const unsigned bits = symbol - 260;
-            stored = bits < 2 ? bits : (1u << (bits - 1)) | bits_.Get(bits - 1);
+            const unsigned extra = symbol - 261;
+            stored = symbol - 260;
+            if (symbol > 261) {
+                refill();
+                stored = (1u << extra) | bits.Peek(extra);
+                bits.Skip(extra);
+            }
             distances_[3] = distances_[2];
             distances_[2] = distances_[1];
             distances_[1] = distances_[0];
             length = stored < 256 ? 2 : stored < 8192 ? 3 : 4;
         } else if (symbol == ModeSymbol && modes) {
-            winPos_ = pos;
-            generated_ = generated;
+            bits_.Give(bits);
             instruction_ = ReadInstruction();
             changed = true;
             break;
@@ -291,7 +325,7 @@ bool Decoder::DecodeLz(std::uint64_t target)
             throw CorruptStream{};
         }
         distances_[0] = stored;
-        const unsigned lengthSymbol = DecodeSymbol(bits_, lengthCode_);
+        const unsigned lengthSymbol = decode(lengthCode_);
         if (lengthSymbol >= LengthSymbols)
             throw CorruptStream{};
         length += lengthSymbol;
@@ -302,6 +336,8 @@ bool Decoder::DecodeLz(std::uint64_t target)
         pos = (pos + length) & mask;
         generated += length;
     }
+    if (!changed)
+        bits_.Give(bits);
     winPos_ = pos;
     generated_ = generated;
     return changed;

@@ -1,30 +1,14 @@
 #include "AceHeaders.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+
+#include <zlib.h>
 
 namespace orbelin::ace {
 
 namespace {
-
-// Eight tables: the CRC of eight bytes at a time (slicing by 8).
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-CrcTables MakeCrcTables()
-{
-    CrcTables tables{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t crc = n;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-        tables[0][n] = crc;
-    }
-    for (std::uint32_t n = 0; n < 256; ++n)
-        for (int t = 1; t < 8; ++t)
-            tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFF];
-    return tables;
-}
 
 std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
@@ -44,24 +28,21 @@ constexpr std::size_t SignatureAt = 3;
 
 std::uint32_t CrcUpdate(std::uint32_t crc, const void* data, std::size_t size)
 {
-    static const CrcTables t = MakeCrcTables();
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    for (; size >= 8; size -= 8, p += 8) {
-        const std::uint32_t low = crc ^ Le32(p);
-        const std::uint32_t high = Le32(p + 4);
-        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
-              t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    // zlib's CRC-32 inverts its register before and after: ACE's is the register itself.
+    const auto* bytes = static_cast<const Bytef*>(data);
+    uLong inverted = ~crc;
+    for (std::size_t part; size > 0; size -= part, bytes += part) {
+        part = std::min<std::size_t>(size, 1u << 30);
+        inverted = crc32(inverted, bytes, uInt(part));
     }
-    for (; size > 0; --size, ++p)
-        crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
-    return crc;
+    return ~std::uint32_t(inverted);
 }
 
 BlockLead ParseBlockLead(const std::uint8_t* lead) { return {Le16(lead), Le16(lead + 2)}; }
 
 HeaderFault ParseBlock(const BlockLead& lead, const std::uint8_t* header, Block& block)
 {
-    if (std::uint16_t(CrcUpdate(CrcStart, header, lead.size)) != lead.crc)
+    if (CrcsChecked && std::uint16_t(CrcUpdate(CrcStart, header, lead.size)) != lead.crc)
         return HeaderFault::Crc;
     if (lead.size < 3)
         return HeaderFault::Layout;

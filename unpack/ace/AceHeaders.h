@@ -9,10 +9,17 @@
 namespace orbelin::ace {
 
 // ACE's CRC-32: the reflected polynomial 0xEDB88320 from 0xFFFFFFFF, with no final
-// inversion (zlib's value with every bit flipped). Start with CrcStart and compare the
-// register itself with the stored value.
+// inversion (zlib's value with every bit flipped; zlib computes it). Start with CrcStart and
+// compare the register itself with the stored value.
 constexpr std::uint32_t CrcStart = 0xFFFFFFFF;
 std::uint32_t CrcUpdate(std::uint32_t crc, const void* data, std::size_t size);
+// Whether a CRC is checked: the fuzz target's build takes every CRC as right, so that
+// changed headers and data reach the code behind the checks.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool CrcsChecked = false;
+#else
+constexpr bool CrcsChecked = true;
+#endif
 
 enum BlockType : std::uint8_t { MainBlock = 0, FileBlock32 = 1, FileBlock64 = 3 };
 

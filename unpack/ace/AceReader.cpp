@@ -62,6 +62,7 @@ private:
     void SkipPacked();
     void FinishEntry();
     void StartData();
+    bool ReadData(const void*& data, std::size_t& size);
     bool Solid() const { return main_.solid() || (file_.flags & flag::SolidFile); }
 
     VolumeOpener openVolume_;
@@ -88,6 +89,7 @@ private:
     std::uint32_t expectedCrc_ = 0;
     std::uint32_t crc_ = 0;
     Chain chain_ = Chain::Whole;
+    std::optional<ArchiveError> failure_; // the current entry's, thrown again if asked again
     Decoder decoder_;
 };
 
@@ -201,6 +203,7 @@ bool AceReader::State::ReadBlock(Block& block, const std::string& detail)
 bool AceReader::State::NextEntry(ArchiveEntry& entry)
 {
     FinishEntry();
+    failure_.reset();
     for (;;) {
         Block block;
         if (!ReadBlock(block, "")) {
@@ -275,7 +278,8 @@ void AceReader::State::StartData()
         Fail(ArchiveError::Kind::Encrypted, shown_);
     if (file_.compression > std::uint8_t(Compression::Blocked))
         Fail(ArchiveError::Kind::Unsupported, "ACE compression type " + std::to_string(file_.compression));
-    if (file_.dictionaryBits() > LargestDictionaryBits)
+    const bool stored = file_.compression == std::uint8_t(Compression::Stored);
+    if (!stored && file_.dictionaryBits() > LargestDictionaryBits)
         Fail(ArchiveError::Kind::Unsupported,
              "an ACE dictionary of " + std::to_string(1u << (file_.dictionaryBits() - 20)) + " MB");
     if (Solid() && chain_ != Chain::Whole)
@@ -283,7 +287,7 @@ void AceReader::State::StartData()
     EntryData data;
     data.compression = Compression(file_.compression);
     data.size = file_.size;
-    data.dictionaryBits = file_.dictionaryBits();
+    data.dictionaryBits = stored ? 10 : file_.dictionaryBits(); // stored data need no dictionary
     data.solid = Solid();
     decoder_.Start(data, *this);
     crc_ = CrcStart;
@@ -291,32 +295,43 @@ void AceReader::State::StartData()
 
 bool AceReader::State::NextBlock(const void*& data, std::size_t& size)
 {
+    if (failure_)
+        throw *failure_;
     if (progress_ != Progress::Listed && progress_ != Progress::Reading)
         return false;
-    if (file_.folder()) {
+    try {
+        if (ReadData(data, size))
+            return true;
         progress_ = Progress::Done;
+        return false;
+    } catch (const CorruptStream&) {
+        failure_ = ArchiveError(ArchiveError::Kind::Damaged, shown_);
+    } catch (const ArchiveError& error) {
+        failure_ = error;
+    }
+    progress_ = Progress::Failed;
+    throw *failure_;
+}
+
+bool AceReader::State::ReadData(const void*& data, std::size_t& size)
+{
+    if (file_.folder()) {
         SkipPacked();
         return false;
     }
-    const Progress before = progress_;
-    progress_ = Progress::Failed; // until this call ends well
-    try {
-        if (before == Progress::Listed)
-            StartData();
-        const std::uint8_t* piece;
-        if (decoder_.Next(piece, size)) {
-            crc_ = CrcUpdate(crc_, piece, size);
-            data = piece;
-            progress_ = Progress::Reading;
-            return true;
-        }
-    } catch (const CorruptStream&) {
-        Fail(ArchiveError::Kind::Damaged, shown_);
+    if (progress_ == Progress::Listed) {
+        StartData();
+        progress_ = Progress::Reading;
+    }
+    const std::uint8_t* piece;
+    if (decoder_.Next(piece, size)) {
+        crc_ = CrcUpdate(crc_, piece, size);
+        data = piece;
+        return true;
     }
     SkipPacked();
-    if (file_.size > 0 && crc_ != expectedCrc_)
+    if (CrcsChecked && file_.size > 0 && crc_ != expectedCrc_)
         Fail(ArchiveError::Kind::Damaged, shown_);
-    progress_ = Progress::Done;
     return false;
 }
 

@@ -12,10 +12,12 @@
 #include "AceDecoder.h"
 #include "AceHeaders.h"
 #include "AceReader.h"
+#include "AceTestData.h"
 #include "AceTestEncoder.h"
 
 using namespace orbelin;
 using acetest::Bytes;
+using namespace acetest::data;
 
 // The largest allocation since it was last set to 0: the refused dictionary must not have been
 // allocated. (GCC takes the malloc and free of the replaced operators for a mismatch.)
@@ -144,87 +146,6 @@ void ExpectEntries(const acetest::Archive& archive, const std::vector<Unpacked>&
     }
 }
 
-// Test data of several kinds.
-Bytes Noise(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes out(size);
-    for (std::uint8_t& b : out)
-        b = std::uint8_t(random());
-    return out;
-}
-
-Bytes Text(std::size_t size, unsigned seed)
-{
-    static const char* const words[] = {"the ", "archive ", "holds ", "files ", "of ", "a ", "game ", "and ",
-                                        "its ", "data, ", "ready ", "to ", "install ", "from ", "CD. ", "\r\n"};
-    std::mt19937 random(seed);
-    Bytes out;
-    while (out.size() < size) {
-        const std::string word = random() % 40 == 0 ? std::to_string(random() % 100000) + " " : words[random() % 16];
-        out.insert(out.end(), word.begin(), word.end());
-    }
-    out.resize(size);
-    return out;
-}
-
-// x86-like code: short instruction patterns, calls and jumps to nearby places.
-Bytes Machine(std::size_t size, unsigned seed)
-{
-    static const Bytes patterns[] = {{0x55, 0x8B, 0xEC}, {0x83, 0xEC, 0x10}, {0x8B, 0x45, 0x08}, {0x5D, 0xC3},
-                                     {0x50}, {0x89, 0x45, 0xFC}, {0x33, 0xC0}, {0x6A, 0x00}};
-    std::mt19937 random(seed);
-    Bytes out;
-    while (out.size() < size) {
-        const unsigned kind = random() % 8;
-        if (kind < 2) {
-            const std::uint32_t target = std::uint32_t(random() % 4096) * 16;
-            const std::uint32_t relative = target - std::uint32_t(out.size());
-            out.push_back(kind == 0 ? 0xE8 : 0xE9);
-            for (int k = 0; k < 4; ++k)
-                out.push_back(std::uint8_t(relative >> (8 * k)));
-        } else {
-            const Bytes& p = patterns[random() % 8];
-            out.insert(out.end(), p.begin(), p.end());
-        }
-    }
-    out.resize(size);
-    return out;
-}
-
-// Samples of a few tones with a little noise and stretches of silence, interleaved channels
-// of 1 or 2 bytes (16-bit little-endian).
-Bytes Audio(std::size_t frames, unsigned channels, unsigned width, unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes out;
-    for (std::size_t f = 0; f < frames; ++f) {
-        const bool silent = (f / 700) % 5 == 4;
-        for (unsigned c = 0; c < channels; ++c) {
-            const double t = double(f) / 22050;
-            const double wave = std::sin(2 * 3.14159265 * (220 + 110 * c) * t) * 0.5 + std::sin(2 * 3.14159265 * 1375 * t) * 0.2;
-            int sample = silent ? 0 : int(wave * (width == 1 ? 100 : 20000)) + int(random() % 5) - 2;
-            if (width == 1) {
-                out.push_back(std::uint8_t(silent ? 0x80 : 128 + sample));
-            } else {
-                out.push_back(std::uint8_t(sample));
-                out.push_back(std::uint8_t(sample >> 8));
-            }
-        }
-    }
-    return out;
-}
-
-Bytes Picture(unsigned width, unsigned rows, unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes out;
-    for (unsigned y = 0; y < rows; ++y)
-        for (unsigned x = 0; x < width; ++x)
-            out.push_back(std::uint8_t((x * 3 + y * 2) / 4 + (x % 3) * 40 + random() % 7));
-    return out;
-}
-
 // Copies of earlier bytes at distances of every class (1 to 4 MB) and lengths past the
 // longest match.
 Bytes FarCopies()
@@ -259,14 +180,6 @@ Bytes Records(std::size_t size, unsigned seed)
         out.push_back(std::uint8_t(random()));
     }
     out.resize(size);
-    return out;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -567,6 +480,34 @@ TEST(AceReader, DamagedArchivesFailAndNameTheEntry)
         EXPECT_EQ(error.kind(), ArchiveError::Kind::Damaged);
         EXPECT_EQ(error.detail(), "TEXT.TXT");
     }
+}
+
+TEST(AceReader, AFailedEntryFailsAgainAndTheNextOneStillReads)
+{
+    acetest::Archive archive = Of({File("FIRST.TXT", Text(20000, 53)), File("SECOND.TXT", Text(5000, 54))});
+    std::vector<Bytes> volumes = acetest::WriteArchive(archive);
+    volumes[0][volumes[0].size() / 3] ^= 0x08; // within the first entry's data
+    AceReader reader(OpenerFor(volumes), DecodeName);
+    ArchiveEntry entry;
+    ASSERT_TRUE(reader.NextEntry(entry));
+    const void* data;
+    std::size_t size;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            while (reader.NextBlock(data, size)) {
+            }
+            ADD_FAILURE() << "damaged data read to their end, attempt " << attempt;
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.kind(), ArchiveError::Kind::Damaged);
+            EXPECT_EQ(error.detail(), "FIRST.TXT");
+        }
+    }
+    ASSERT_TRUE(reader.NextEntry(entry));
+    Bytes second;
+    while (reader.NextBlock(data, size))
+        second.insert(second.end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+    EXPECT_TRUE(second == archive.entries[1].data);
+    EXPECT_FALSE(reader.NextEntry(entry));
 }
 
 TEST(AceReader, CutArchivesFail)
