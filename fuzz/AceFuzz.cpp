@@ -4,11 +4,11 @@
 // the bytes read never pass the volumes' sizes.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "AceReader.h"
+#include "MemoryVolume.h"
 
 using namespace orbelin;
 
@@ -19,23 +19,6 @@ void Require(bool condition)
     if (!condition)
         std::abort();
 }
-
-class Volume : public ByteSource {
-public:
-    explicit Volume(const std::string& bytes) : bytes_(bytes) {}
-    std::size_t Read(void* buffer, std::size_t size) override
-    {
-        size = std::min(size, bytes_.size() - pos_);
-        std::memcpy(buffer, bytes_.data() + pos_, size);
-        pos_ += size;
-        return size;
-    }
-    std::uint64_t Size() const override { return bytes_.size(); }
-
-private:
-    const std::string& bytes_;
-    std::size_t pos_ = 0;
-};
 
 std::vector<std::string> Volumes(const std::uint8_t* data, std::size_t size)
 {
@@ -60,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VolumeOpener open = [&](unsigned index) -> std::unique_ptr<ByteSource> {
         if (index >= volumes.size())
             throw ArchiveError(ArchiveError::Kind::MissingVolume, "FUZZ.C" + std::to_string(index));
-        return std::make_unique<Volume>(volumes[index]);
+        return std::make_unique<MemoryVolume>(volumes[index].data(), volumes[index].size());
     };
     const NameDecoder decode = [](const std::string& bytes, NameCoding) {
         return std::optional<std::wstring>(std::wstring(bytes.begin(), bytes.end()));

@@ -21,13 +21,13 @@ target_sources() {
 target_headers() {
     case $1 in
     reader) echo "$root"/base/*.h "$root"/projectdata/*.h "$root"/projectdata/tests/ReadBack.h ;;
-    ace) echo "$root"/unpack/ace/*.h "$root"/unpack/core/ArchiveReader.h "$root"/base/Error.h ;;
+    ace) echo "$root"/unpack/ace/*.h "$root"/unpack/ace/tests/MemoryVolume.h "$root"/unpack/core/ArchiveReader.h "$root"/base/Error.h ;;
     esac
 }
 target_flags() {
     case $1 in
     reader) echo "-I$root/base -I$root/projectdata -I$root/projectdata/tests" ;;
-    ace) echo "-I$root/unpack/ace -I$root/unpack/core -I$root/base -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION" ;;
+    ace) echo "-I$root/unpack/ace -I$root/unpack/ace/tests -I$root/unpack/core -I$root/base -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION" ;;
     esac
 }
 target_libraries() {

@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 gather() {
   local out=$1
   shift
-  find "$@" -print0 | sort -z | xargs -0 cat | head -c $((mb * 1000000)) > "$out" || true
+  find "$@" -print0 | sort -z | xargs -0 cat 2>/dev/null | head -c $((mb * 1000000)) > "$out" || true
   [ "$(stat -c %s "$out")" -gt 0 ] || { echo "no sample files for $out" >&2; exit 1; }
 }
 gather "$work/text" /usr/include /usr/share/mingw-w64/include -type f -name '*.h'

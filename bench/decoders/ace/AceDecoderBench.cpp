@@ -24,28 +24,12 @@
 
 #include "AceReader.h"
 #include "AceTestEncoder.h"
+#include "MemoryVolume.h"
 
 using namespace orbelin;
 using acetest::Bytes;
 
 namespace {
-
-class MemoryVolume : public ByteSource {
-public:
-    explicit MemoryVolume(const Bytes& bytes) : bytes_(bytes) {}
-    std::size_t Read(void* buffer, std::size_t size) override
-    {
-        size = std::min(size, bytes_.size() - pos_);
-        std::memcpy(buffer, bytes_.data() + pos_, size);
-        pos_ += size;
-        return size;
-    }
-    std::uint64_t Size() const override { return bytes_.size(); }
-
-private:
-    const Bytes& bytes_;
-    std::size_t pos_ = 0;
-};
 
 Bytes ReadFile(const std::string& path)
 {
@@ -92,7 +76,7 @@ double BestSeconds(int runs, const std::function<void()>& run)
 
 std::uint64_t UnpackAce(const Bytes& archive)
 {
-    AceReader reader([&](unsigned) { return std::make_unique<MemoryVolume>(archive); },
+    AceReader reader([&](unsigned) { return std::make_unique<MemoryVolume>(archive.data(), archive.size()); },
                      [](const std::string& name, NameCoding) { return std::optional<std::wstring>(std::wstring(name.begin(), name.end())); });
     std::uint64_t total = 0;
     ArchiveEntry entry;

@@ -226,4 +226,53 @@ std::uint32_t AceCrc(const Bytes& data)
 
 std::vector<Bytes> WriteArchive(const Archive& archive) { return ArchiveWriter(archive).Write(); }
 
+Entry File(std::string name, Bytes data, Method method, std::vector<Segment> segments)
+{
+    Entry entry;
+    entry.name = std::move(name);
+    entry.data = std::move(data);
+    entry.method = method;
+    entry.segments = std::move(segments);
+    return entry;
+}
+
+Entry Folder(std::string name)
+{
+    Entry entry = File(std::move(name), {}, Method::Stored);
+    entry.folder = true;
+    return entry;
+}
+
+Segment Mode(unsigned mode, std::size_t length)
+{
+    Segment segment;
+    segment.mode = mode;
+    segment.length = length;
+    return segment;
+}
+
+Segment Delta(std::size_t length, unsigned distance, unsigned blockLength, std::size_t earlyChange)
+{
+    Segment segment = Mode(1, length);
+    segment.deltaDistance = distance;
+    segment.deltaLength = blockLength;
+    segment.earlyChange = earlyChange;
+    return segment;
+}
+
+Segment Exe(std::size_t length, unsigned variant)
+{
+    Segment segment = Mode(2, length);
+    segment.exeVariant = variant;
+    return segment;
+}
+
+Segment Pic(std::size_t length, unsigned width, unsigned planes)
+{
+    Segment segment = Mode(7, length);
+    segment.picWidth = width;
+    segment.picPlanes = planes;
+    return segment;
+}
+
 } // namespace acetest

@@ -93,6 +93,14 @@ struct Archive {
     Options options;
 };
 
+// Entries and segments in one line each.
+Entry File(std::string name, Bytes data, Method method = Method::Blocked, std::vector<Segment> segments = {});
+Entry Folder(std::string name);
+Segment Mode(unsigned mode, std::size_t length);
+Segment Delta(std::size_t length, unsigned distance, unsigned blockLength, std::size_t earlyChange = 0);
+Segment Exe(std::size_t length, unsigned variant);
+Segment Pic(std::size_t length, unsigned width, unsigned planes);
+
 // The volumes of the archive (one unless volumeSize splits it).
 std::vector<Bytes> WriteArchive(const Archive& archive);
 

@@ -37,33 +37,6 @@ Bytes ReadFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Entry Make(const std::string& name, Bytes data, Method method = Method::Blocked, std::vector<Segment> segments = {})
-{
-    Entry entry;
-    entry.name = name;
-    entry.data = std::move(data);
-    entry.method = method;
-    entry.segments = std::move(segments);
-    return entry;
-}
-
-Segment Mode(unsigned mode, std::size_t length, unsigned a = 0, unsigned b = 0)
-{
-    Segment s;
-    s.mode = mode;
-    s.length = length;
-    if (mode == 1) {
-        s.deltaDistance = a;
-        s.deltaLength = b;
-    } else if (mode == 2) {
-        s.exeVariant = a;
-    } else if (mode == 7) {
-        s.picWidth = a;
-        s.picPlanes = b;
-    }
-    return s;
-}
-
 void WriteSeed(const std::string& folder, const std::string& name, const Archive& archive)
 {
     Bytes joined;
@@ -79,51 +52,46 @@ void WriteSeed(const std::string& folder, const std::string& name, const Archive
 void WriteCorpus(const std::string& folder)
 {
     Archive stored;
-    stored.entries = {Make("DIR\\A.TXT", Text(500, 1), Method::Stored), Make("EMPTY", {}, Method::Stored)};
-    Entry dir;
-    dir.name = "DIR";
-    dir.folder = true;
-    stored.entries.insert(stored.entries.begin(), dir);
+    stored.entries = {Folder("DIR"), File("DIR\\A.TXT", Text(500, 1), Method::Stored), File("EMPTY", {}, Method::Stored)};
     WriteSeed(folder, "stored", stored);
 
     Archive lz;
-    lz.entries = {Make("TEXT.TXT", Text(6000, 2), Method::Lz77)};
+    lz.entries = {File("TEXT.TXT", Text(6000, 2), Method::Lz77)};
     lz.entries[0].dictionaryBits = 10;
     lz.options.blockSymbols = 200;
     WriteSeed(folder, "lz77-small-blocks", lz);
 
     Archive clamped;
-    clamped.entries = {Make("TEXT.TXT", Join({Text(3000, 3), Noise(500, 4), Text(1000, 3)}))};
+    clamped.entries = {File("TEXT.TXT", Join({Text(3000, 3), Noise(500, 4), Text(1000, 3)}))};
     clamped.options.clampWidthCount = true;
     WriteSeed(folder, "clamped-width-counts", clamped);
 
     Archive modes;
     const Bytes pic = Picture(60, 20, 5);
-    modes.entries = {Make("MODES.DAT", Join({Text(1500, 6), Machine(1500, 7), Audio(500, 2, 2, 8), Audio(500, 1, 2, 9), pic, Text(500, 10)}),
+    modes.entries = {File("MODES.DAT", Join({Text(1500, 6), Machine(1500, 7), Audio(500, 2, 2, 8), Audio(500, 1, 2, 9), pic, Text(500, 10)}),
                           Method::Blocked,
-                          {Mode(0, 1500), Mode(2, 700, 1), Mode(2, 800, 0), Mode(1, 2000, 4, 400), Mode(4, 1000),
-                           Mode(7, pic.size(), 60, 3), Mode(0, 0)})};
-    modes.entries[0].segments[3].earlyChange = 100;
+                          {Mode(0, 1500), Exe(700, 1), Exe(800, 0), Delta(2000, 4, 400, 100), Mode(4, 1000),
+                           Pic(pic.size(), 60, 3), Mode(0, 0)})};
     WriteSeed(folder, "every-mode", modes);
 
     Archive sound;
-    sound.entries = {Make("S3.RAW", Audio(2000, 1, 1, 11), Method::Blocked, {Mode(3, 0)}),
-                     Make("S5.RAW", Audio(600, 2, 2, 12), Method::Blocked, {Mode(5, 1200), Mode(6, 0)})};
+    sound.entries = {File("S3.RAW", Audio(2000, 1, 1, 11), Method::Blocked, {Mode(3, 0)}),
+                     File("S5.RAW", Audio(600, 2, 2, 12), Method::Blocked, {Mode(5, 1200), Mode(6, 0)})};
     WriteSeed(folder, "sound", sound);
 
     Archive solid;
     const Bytes text = Text(3000, 13);
-    solid.entries = {Make("A.TXT", text), Make("B.BIN", Noise(200, 14), Method::Stored), Make("C.TXT", Join({Text(100, 15), text}))};
+    solid.entries = {File("A.TXT", text), File("B.BIN", Noise(200, 14), Method::Stored), File("C.TXT", Join({Text(100, 15), text}))};
     solid.solid = true;
     WriteSeed(folder, "solid", solid);
 
     Archive volumes;
-    volumes.entries = {Make("ONE.TXT", Text(5000, 16)), Make("TWO.TXT", Text(2000, 17))};
+    volumes.entries = {File("ONE.TXT", Text(5000, 16)), File("TWO.TXT", Text(2000, 17))};
     volumes.volumeSize = 2000;
     WriteSeed(folder, "volumes", volumes);
 
     Archive extras;
-    extras.entries = {Make("READ.ME", Text(800, 18), Method::Lz77)};
+    extras.entries = {File("READ.ME", Text(800, 18), Method::Lz77)};
     extras.program = Join({Noise(300, 19), {'*', '*', 'A', 'C', 'E', '*', '*'}, Noise(50, 20)});
     extras.comment = "comment";
     extras.advert = "advert";
@@ -134,7 +102,7 @@ void WriteCorpus(const std::string& folder)
     WriteSeed(folder, "sfx-comments-64bit-recovery", extras);
 
     Archive encrypted;
-    encrypted.entries = {Make("OPEN.TXT", Text(300, 22)), Make("SECRET.TXT", Text(300, 23)), Make("AFTER.TXT", Text(300, 24))};
+    encrypted.entries = {File("OPEN.TXT", Text(300, 22)), File("SECRET.TXT", Text(300, 23)), File("AFTER.TXT", Text(300, 24))};
     encrypted.entries[1].encrypted = true;
     encrypted.solid = true;
     WriteSeed(folder, "encrypted-in-solid", encrypted);
@@ -167,7 +135,7 @@ int main(int argc, char** argv)
         }
         const std::string out = args[n++];
         for (; n < args.size(); ++n)
-            archive.entries.push_back(Make(args[n].substr(args[n].find_last_of('/') + 1), ReadFile(args[n])));
+            archive.entries.push_back(File(args[n].substr(args[n].find_last_of('/') + 1), ReadFile(args[n])));
         const std::vector<Bytes> volumes = WriteArchive(archive);
         const std::string stem = out.substr(0, out.find_last_of('.'));
         const bool lower = !out.empty() && std::islower(static_cast<unsigned char>(out.back()));

@@ -14,9 +14,11 @@
 #include "AceReader.h"
 #include "AceTestData.h"
 #include "AceTestEncoder.h"
+#include "AceWorkedExample.h"
+#include "MemoryVolume.h"
 
 using namespace orbelin;
-using acetest::Bytes;
+using namespace acetest;
 using namespace acetest::data;
 
 // The largest allocation since it was last set to 0: the refused dictionary must not have been
@@ -36,23 +38,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-class MemoryVolume : public ByteSource {
-public:
-    explicit MemoryVolume(const Bytes& bytes) : bytes_(bytes) {}
-    std::size_t Read(void* buffer, std::size_t size) override
-    {
-        size = std::min(size, bytes_.size() - pos_);
-        std::memcpy(buffer, bytes_.data() + pos_, size);
-        pos_ += size;
-        return size;
-    }
-    std::uint64_t Size() const override { return bytes_.size(); }
-
-private:
-    const Bytes& bytes_;
-    std::size_t pos_ = 0;
-};
-
 std::string VolumeName(unsigned index)
 {
     if (index == 0)
@@ -66,7 +51,7 @@ VolumeOpener OpenerFor(const std::vector<Bytes>& volumes)
     return [&volumes](unsigned index) -> std::unique_ptr<ByteSource> {
         if (index >= volumes.size())
             throw ArchiveError(ArchiveError::Kind::MissingVolume, VolumeName(index));
-        return std::make_unique<MemoryVolume>(volumes[index]);
+        return std::make_unique<MemoryVolume>(volumes[index].data(), volumes[index].size());
     };
 }
 
@@ -182,60 +167,6 @@ Bytes Records(std::size_t size, unsigned seed)
     out.resize(size);
     return out;
 }
-
-acetest::Entry File(const std::string& name, Bytes data, acetest::Method method = acetest::Method::Blocked,
-                    std::vector<acetest::Segment> segments = {})
-{
-    acetest::Entry entry;
-    entry.name = name;
-    entry.data = std::move(data);
-    entry.method = method;
-    entry.segments = std::move(segments);
-    return entry;
-}
-
-acetest::Entry Folder(const std::string& name)
-{
-    acetest::Entry entry;
-    entry.name = name;
-    entry.folder = true;
-    entry.method = acetest::Method::Stored;
-    return entry;
-}
-
-acetest::Segment Mode(unsigned mode, std::size_t length)
-{
-    acetest::Segment s;
-    s.mode = mode;
-    s.length = length;
-    return s;
-}
-
-acetest::Segment Delta(std::size_t length, unsigned distance, unsigned blockLength, std::size_t early = 0)
-{
-    acetest::Segment s = Mode(1, length);
-    s.deltaDistance = distance;
-    s.deltaLength = blockLength;
-    s.earlyChange = early;
-    return s;
-}
-
-acetest::Segment Exe(std::size_t length, unsigned variant)
-{
-    acetest::Segment s = Mode(2, length);
-    s.exeVariant = variant;
-    return s;
-}
-
-acetest::Segment Pic(std::size_t length, unsigned width, unsigned planes)
-{
-    acetest::Segment s = Mode(7, length);
-    s.picWidth = width;
-    s.picPlanes = planes;
-    return s;
-}
-
-using acetest::Method;
 
 struct Case {
     const char* name;
@@ -691,14 +622,7 @@ TEST(AceReaderChecks, CodesForEqualWidthsFollowTheFormatsSort)
 
 TEST(AceReaderChecks, UnpacksTheWorkedExampleArchive)
 {
-    const Bytes archive = {
-        0xf6, 0x7b, 0x1a, 0x00, 0x00, 0x00, 0x00, 0x2a, 0x2a, 0x41, 0x43, 0x45, 0x2a, 0x2a, 0x0a, 0x0a, 0x00, 0x00,
-        0x85, 0x18, 0x22, 0x28, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x65, 0x12, 0x24, 0x00, 0x01, 0x01,
-        0x00, 0x1c, 0x00, 0x00, 0x00, 0x0d, 0x00, 0x00, 0x00, 0x85, 0x18, 0x22, 0x28, 0x20, 0x00, 0x00, 0x00, 0x9e,
-        0xdf, 0x12, 0x71, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x54, 0x2e, 0x54, 0x58, 0x54, 0xcb, 0xa6,
-        0x09, 0x83, 0x1e, 0xb4, 0xf7, 0xde, 0xef, 0xbd, 0xf7, 0xac, 0xc1, 0x0d, 0xda, 0x7b, 0x89, 0x44, 0x80, 0x80,
-        0xac, 0xbb, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00};
-    const std::vector<Unpacked> got = ReadAll({archive});
+    const std::vector<Unpacked> got = ReadAll({WorkedExampleArchive});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].entry.nameForShow, "T.TXT");
     EXPECT_EQ(std::string(got[0].data.begin(), got[0].data.end()), "abcabcabcdbcd");
