@@ -3,7 +3,7 @@
 #   reader  the data file reader, seeds in fuzz/corpus
 #   ace     the ACE reader, seeds in fuzz/corpus-ace (tests/encoders/ace's ace_encode --corpus)
 #   fuzz/run.sh build               build both into $FUZZ_BUILD (default /tmp/orbelin-fuzz)
-#   fuzz/run.sh replay              build if needed, run every seed of both once
+#   fuzz/run.sh replay [TARGET]     build if needed, run every seed of TARGET (of both) once
 #   fuzz/run.sh run SECONDS [TARGET]  build if needed, fuzz TARGET (reader) for SECONDS; crash
 #                                   inputs land in $FUZZ_BUILD
 set -euo pipefail
@@ -71,7 +71,7 @@ build)
     build ace
     ;;
 replay)
-    for target in reader ace; do
+    for target in ${2:-reader ace}; do
         build_if_needed $target
         "$build_dir/${target}_fuzz" "$(target_corpus $target)"/*
     done
@@ -87,7 +87,7 @@ run)
         -artifact_prefix="$build_dir/" "$build_dir/corpus-$target" "$(target_corpus "$target")"
     ;;
 *)
-    echo "usage: fuzz/run.sh build | replay | run SECONDS [reader|ace]" >&2
+    echo "usage: fuzz/run.sh build | replay [reader|ace] | run SECONDS [reader|ace]" >&2
     exit 2
     ;;
 esac
