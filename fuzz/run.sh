@@ -2,15 +2,16 @@
 # The fuzz targets (clang, libFuzzer with address and undefined-behaviour checks):
 #   reader  the data file reader, seeds in fuzz/corpus
 #   rar2    our RAR reader, seeds in fuzz/rar2-corpus (tests/encoders/rar2/make-fuzz-corpus.sh)
+#   ace     our ACE reader, seeds in fuzz/ace-corpus (tests/encoders/ace's ace_encode --corpus)
 #   fuzz/run.sh build [TARGET]         build them (or one) into $FUZZ_BUILD (default /tmp/orbelin-fuzz)
-#   fuzz/run.sh replay                 build if needed, run every seed of every target once
+#   fuzz/run.sh replay [TARGET...]     build if needed, run every seed of those targets (of all) once
 #   fuzz/run.sh run SECONDS [TARGET]   build if needed, fuzz TARGET (default reader) for SECONDS;
 #                                      crash inputs land in $FUZZ_BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build_dir=${FUZZ_BUILD:-/tmp/orbelin-fuzz}
-targets=(reader rar2)
+targets=(reader rar2 ace)
 
 # The sources, headers and include folders, the seeds and the options of each target.
 target_setup() {
@@ -20,6 +21,7 @@ target_setup() {
         headers=("$root"/base/*.h "$root"/projectdata/*.h "$root/projectdata/tests/ReadBack.h")
         includes=("$root/base" "$root/projectdata" "$root/projectdata/tests")
         libraries=()
+        flags=()
         corpus=$here/corpus
         options=(-max_len=16384 -dict="$here/reader.dict")
         ;;
@@ -28,9 +30,20 @@ target_setup() {
                  "$root/unpack/core/UnpackRules.cpp" "$root"/base/*.cpp)
         headers=("$root"/unpack/rar2/*.h "$root/unpack/rar2/tests/ReadArchive.h" "$root"/unpack/core/*.h "$root"/base/*.h)
         includes=("$root/base" "$root/unpack/core" "$root/unpack/rar2" "$root/unpack/rar2/tests")
+        flags=()
         libraries=(-lz)
         corpus=$here/rar2-corpus
         options=(-max_len=65536)
+        ;;
+    ace)
+        # Every CRC counts as right in this build, so that fuzzed bytes reach the decoders.
+        sources=("$here/AceFuzz.cpp" "$root"/unpack/ace/*.cpp)
+        headers=("$root"/unpack/ace/*.h "$root/unpack/ace/tests/MemoryVolume.h" "$root/unpack/core/ArchiveReader.h" "$root/base/Error.h")
+        includes=("$root/unpack/ace" "$root/unpack/ace/tests" "$root/unpack/core" "$root/base")
+        flags=(-DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+        libraries=(-lz)
+        corpus=$here/ace-corpus
+        options=(-max_len=65536 -rss_limit_mb=4096)
         ;;
     *)
         echo "fuzz/run.sh: no target $1 (${targets[*]})" >&2
@@ -44,7 +57,7 @@ build() {
     target_setup "$1"
     mkdir -p "$build_dir"
     clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        "${includes[@]/#/-I}" "${sources[@]}" "${libraries[@]}" -o "$binary"
+        "${includes[@]/#/-I}" "${flags[@]}" "${sources[@]}" "${libraries[@]}" -o "$binary"
 }
 
 build_if_needed() {
@@ -69,7 +82,8 @@ build)
     fi
     ;;
 replay)
-    for target in "${targets[@]}"; do
+    shift
+    for target in "${@:-${targets[@]}}"; do
         build_if_needed "$target"
         "$binary" "$corpus"/*
     done
@@ -84,7 +98,7 @@ run)
         -artifact_prefix="$build_dir/$target-" "$build_dir/$target-corpus" "$corpus"
     ;;
 *)
-    echo "usage: fuzz/run.sh build [TARGET] | replay | run SECONDS [TARGET]" >&2
+    echo "usage: fuzz/run.sh build [TARGET] | replay [TARGET...] | run SECONDS [TARGET]" >&2
     exit 2
     ;;
 esac

@@ -38,6 +38,7 @@ public:
         return part;
     }
     std::uint64_t Size() const override { return bytes_.size(); }
+    void Seek(std::uint64_t position) override { at_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_.size())); }
 
 private:
     const std::string& bytes_;

@@ -20,6 +20,7 @@ public:
     ~FileSource() override { std::fclose(file_); }
     std::size_t Read(void* buffer, std::size_t size) override { return std::fread(buffer, 1, size, file_); }
     std::uint64_t Size() const override { return size_; }
+    void Seek(std::uint64_t position) override { std::fseek(file_, static_cast<long>(position), SEEK_SET); }
 
 private:
     std::FILE* file_;
@@ -37,6 +38,7 @@ public:
         return part;
     }
     std::uint64_t Size() const override { return bytes_.size(); }
+    void Seek(std::uint64_t position) override { at_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_.size())); }
 
 private:
     std::string bytes_;
