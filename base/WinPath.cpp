@@ -1,6 +1,7 @@
 #include "WinPath.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orbelin {
 
@@ -48,6 +49,66 @@ std::size_t RootLength(const std::string& path)
         return share == std::string::npos ? path.size() : share + 1;
     }
     return 0;
+}
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string Joined(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || IsSeparator(folder.back()))
+        return folder + name;
+    return folder + "\\" + name;
+}
+
+// "." and ".." parts and empty ones taken out after the path's root.
+std::string WithoutDotParts(const std::string& path)
+{
+    std::size_t rootEnd = RootLength(path);
+    if (NamesDrive(path) && path.size() >= 3 && IsSeparator(path[2]))
+        rootEnd = 3;
+    else if (rootEnd == 0 && !path.empty() && IsSeparator(path[0]))
+        rootEnd = 1;
+    const bool driveRelative = rootEnd == 2 && NamesDrive(path); // "C:x": from the drive's current folder
+    struct Part {
+        char separator;
+        std::string name;
+    };
+    std::vector<Part> parts;
+    char separator = '\\';
+    for (std::size_t start = rootEnd;;) {
+        const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
+        const std::string name = path.substr(start, end - start);
+        if (name == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!name.empty() && name != ".") {
+            parts.push_back({separator, name});
+        }
+        if (end == path.size())
+            break;
+        separator = path[end];
+        start = end + 1;
+    }
+    std::string resolved = path.substr(0, rootEnd);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!resolved.empty() && !IsSeparator(resolved.back()) && !(i == 0 && driveRelative))
+            resolved += parts[i].separator;
+        resolved += parts[i].name;
+    }
+    return resolved;
+}
+
+} // namespace
+
+std::string ResolvePath(const std::string& root, const std::string& folder, const std::string& path)
+{
+    if (IsFullPath(path))
+        return WithoutDotParts(path);
+    if (!path.empty() && IsSeparator(path[0]))
+        return WithoutDotParts(root.empty() ? path : Joined(root, path.substr(1)));
+    return WithoutDotParts(Joined(folder, path));
 }
 
 std::string CollapseRuns(std::string text, char separator)

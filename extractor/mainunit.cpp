@@ -1,6 +1,9 @@
 #include "mainunit.h"
 
+#include <algorithm>
+
 #include "Application.h"
+#include "ButtonRules.h"
 #include "CFile.h"
 #include "Files.h"
 #include "FormFont.h"
@@ -8,8 +11,10 @@
 #include "InstallRules.h"
 #include "IoError.h"
 #include "LaunchRules.h"
+#include "ErrorBox.h"
 #include "Message.h"
 #include "OwnStamp.h"
+#include "WinPath.h"
 #include "Process.h"
 #include "about.h"
 
@@ -145,7 +150,21 @@ void TMainForm::InstallClick()
 void TMainForm::RunExtraButton(int index)
 {
     winui::SetCurrentFolder(BaseDir());
-    winui::StartProgram(commands_[static_cast<std::size_t>(index)]);
+    const std::string& command = commands_[static_cast<std::size_t>(index)];
+    if (winui::StartProgram(command))
+        return;
+    // A document (a read-me, a manual, an archive) is no program: its own program opens it.
+    const std::vector<orbelin::CommandFile> files = orbelin::CommandFiles(command);
+    if (files.empty())
+        return; // an empty command starts nothing and says nothing
+    const std::string root = BaseDir().substr(0, orbelin::RootLength(BaseDir()));
+    const auto place = [&](const orbelin::CommandFile& file) { return orbelin::ResolvePath(root, BaseDir(), file.file); };
+    const auto found = std::find_if(files.begin(), files.end(),
+                                    [&](const orbelin::CommandFile& file) { return winui::FileExists(place(file)); });
+    const orbelin::CommandFile& file = found != files.end() ? *found : files.front();
+    if (const int code = winui::OpenWithShell(place(file), file.arguments, BaseDir()))
+        winui::ShowMessage("The button's command cannot be run:\n" + command + "\n" + winui::SystemErrorText(code),
+                           winui::Application::Title(), winui::MessageIcon::Error);
 }
 
 void TMainForm::Button1Click() { RunExtraButton(0); }

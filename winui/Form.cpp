@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 #include "Button.h"
@@ -111,7 +113,7 @@ Form::Form(const FormArgs& args) : font_(args.font), centred_(!args.position)
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
     ControlArgs window{nullptr, nullptr, place.x, place.y, width, height, args.caption};
-    CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_));
+    CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_), Application::MainFormHandle());
 }
 
 void Form::Created()
@@ -138,6 +140,34 @@ void Form::Show()
 }
 
 void Form::Hide() { SetVisible(false); }
+
+namespace {
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows)
+{
+    if (IsWindowVisible(window) && IsWindowEnabled(window))
+        reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+void Form::ShowModal()
+{
+    std::vector<HWND> disabled;
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    const HWND active = GetActiveWindow();
+    for (HWND window : disabled)
+        EnableWindow(window, FALSE);
+    Show();
+    Application::HandleMessagesUntil([this] { return !Visible(); });
+    for (HWND window : disabled)
+        EnableWindow(window, TRUE);
+    if (active && IsWindowVisible(active))
+        SetActiveWindow(active);
+}
+
+void Form::AcceptDroppedFiles() { DragAcceptFiles(Handle(), TRUE); }
 
 void Form::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 
@@ -284,6 +314,19 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::vector<std::string> paths;
+        const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT index = 0; index < count; ++index) {
+            std::string path(DragQueryFileA(drop, index, nullptr, 0) + 1, '\0');
+            path.resize(DragQueryFileA(drop, index, path.data(), static_cast<UINT>(path.size())));
+            paths.push_back(path);
+        }
+        DragFinish(drop);
+        RunHandler([&] { FormDropFiles(paths); });
+        return 0;
+    }
     case WM_MENUSELECT:
         if (menu_)
             menu_->Highlighted(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));

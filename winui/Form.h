@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window built in code: its border, size and place as given, a keyboard
-// order of its own, hidden rather than destroyed when closed.
+// order of its own, hidden rather than destroyed when closed. Every form but the main one
+// belongs to the main form, so it stays in front of it and goes with it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     // As the close box: FormClose may keep the form open; the main form ends the program,
     // any other form hides.
     void Close();
+    // Shows the form and handles the program's messages until it hides; meanwhile the
+    // program's other windows take no input, as under a message box.
+    void ShowModal();
+    // Files dropped on the form from the shell come to FormDropFiles.
+    void AcceptDroppedFiles();
 
     // The button that Enter presses when the focus is on no other button.
     void SetDefaultButton(Button& button);
@@ -66,6 +72,7 @@ protected:
     virtual void FormCreate() {}
     virtual void FormShow() {}
     virtual void FormClose(CloseAction& /*action*/) {}
+    virtual void FormDropFiles(const std::vector<std::string>& /*paths*/) {}
 
 private:
     friend class Application;

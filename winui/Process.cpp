@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace winui {
 
@@ -28,11 +29,27 @@ std::string ProgramPath()
 
 std::string CommandLine() { return GetCommandLineA(); }
 
-void StartProgram(const std::string& commandLine)
+bool StartProgram(const std::string& commandLine)
 {
     if (commandLine.size() > LongestCommandLine)
-        return;
-    WinExec(commandLine.c_str(), SW_SHOWNORMAL);
+        return false;
+    return WinExec(commandLine.c_str(), SW_SHOWNORMAL) > 31;
+}
+
+int OpenWithShell(const std::string& file, const std::string& arguments, const std::string& folder)
+{
+    SHELLEXECUTEINFOA open{};
+    open.cbSize = sizeof open;
+    open.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    open.lpVerb = "open";
+    open.lpFile = file.c_str();
+    open.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
+    open.lpDirectory = folder.c_str();
+    open.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExA(&open))
+        return 0;
+    const DWORD code = GetLastError();
+    return code != 0 ? static_cast<int>(code) : ERROR_NO_ASSOCIATION;
 }
 
 } // namespace winui
