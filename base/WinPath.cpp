@@ -70,32 +70,28 @@ std::string WithoutDotParts(const std::string& path)
         rootEnd = 3;
     else if (rootEnd == 0 && !path.empty() && IsSeparator(path[0]))
         rootEnd = 1;
-    const bool driveRelative = rootEnd == 2 && NamesDrive(path); // "C:x": from the drive's current folder
-    struct Part {
-        char separator;
-        std::string name;
-    };
-    std::vector<Part> parts;
-    char separator = '\\';
-    for (std::size_t start = rootEnd;;) {
-        const std::size_t end = std::min(path.find_first_of("\\/", start), path.size());
+    std::string resolved = path.substr(0, rootEnd);
+    std::vector<std::size_t> partStarts; // where each part kept begins in resolved, its separator first
+    for (std::size_t start = rootEnd; start <= path.size();) {
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
         const std::string name = path.substr(start, end - start);
         if (name == "..") {
-            if (!parts.empty())
-                parts.pop_back();
+            if (!partStarts.empty()) {
+                resolved.resize(partStarts.back());
+                partStarts.pop_back();
+            }
         } else if (!name.empty() && name != ".") {
-            parts.push_back({separator, name});
+            partStarts.push_back(resolved.size());
+            // The separator written before the name, but none right after a root ("C:\\", or the "C:"
+            // of a path from the drive's current folder).
+            const bool afterRoot = resolved.empty() || IsSeparator(resolved.back()) || resolved.size() == rootEnd;
+            if (!afterRoot)
+                resolved += IsSeparator(path[start - 1]) ? path[start - 1] : '\\';
+            resolved += name;
         }
-        if (end == path.size())
-            break;
-        separator = path[end];
         start = end + 1;
-    }
-    std::string resolved = path.substr(0, rootEnd);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!resolved.empty() && !IsSeparator(resolved.back()) && !(i == 0 && driveRelative))
-            resolved += parts[i].separator;
-        resolved += parts[i].name;
     }
     return resolved;
 }

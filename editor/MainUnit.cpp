@@ -26,13 +26,13 @@ void ShowNothingToEdit() { ShowMessage("You got nothing to edit", "Error", Messa
 } // namespace
 
 TMainForm::TMainForm()
-    : Form({.className = "TMainForm",
-            .caption = "Orbelin Editor by Thandry",
-            .width = 467,
-            .height = 258,
-            .size = winui::FormSize::Outer,
-            .border = winui::Border::ToolWindow,
-            .font = ClassicFont})
+    : FileDropForm({.className = "TMainForm",
+                    .caption = "Orbelin Editor by Thandry",
+                    .width = 467,
+                    .height = 258,
+                    .size = winui::FormSize::Outer,
+                    .border = winui::Border::ToolWindow,
+                    .font = ClassicFont})
 {
     TabGroup.Create({this, "TabGroup", 8, 0, 217, 201, "Tabs"});
     AddTab.Create({&TabGroup, "AddTab", 32, 120, 75, 25, "Add"}, [this] { AddTabClick(); });
@@ -74,7 +74,6 @@ TMainForm::TMainForm()
     Exit1.Create(File1, {.caption = "E&xit"}, [this] { Exit1Click(); });
     Help1.Create(MainMenu1, "&Help");
     About1.Create(Help1, {.caption = "&About"}, [this] { AboutClick(); });
-    AcceptDroppedFiles();
 }
 
 // --- The document and the lists that show it --------------------------------------------

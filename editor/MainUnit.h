@@ -8,7 +8,7 @@
 #include "DocumentDialog.h"
 #include "Edit.h"
 #include "FileDialog.h"
-#include "Form.h"
+#include "FileDropForm.h"
 #include "Label.h"
 #include "ListBox.h"
 #include "Menu.h"
@@ -17,7 +17,7 @@
 #include "ProjectEditor.h"
 #include "WinFileSystem.h"
 
-class TMainForm : public winui::Form, public ProjectEditor {
+class TMainForm : public winui::FileDropForm, public ProjectEditor {
 public:
     TMainForm();
 

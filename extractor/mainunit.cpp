@@ -1,7 +1,5 @@
 #include "mainunit.h"
 
-#include <algorithm>
-
 #include "Application.h"
 #include "ButtonRules.h"
 #include "CFile.h"
@@ -11,7 +9,6 @@
 #include "InstallRules.h"
 #include "IoError.h"
 #include "LaunchRules.h"
-#include "ErrorBox.h"
 #include "Message.h"
 #include "OwnStamp.h"
 #include "WinPath.h"
@@ -153,18 +150,19 @@ void TMainForm::RunExtraButton(int index)
     const std::string& command = commands_[static_cast<std::size_t>(index)];
     if (winui::StartProgram(command))
         return;
-    // A document (a read-me, a manual, an archive) is no program: its own program opens it.
-    const std::vector<orbelin::CommandFile> files = orbelin::CommandFiles(command);
-    if (files.empty())
-        return; // an empty command starts nothing and says nothing
-    const std::string root = BaseDir().substr(0, orbelin::RootLength(BaseDir()));
-    const auto place = [&](const orbelin::CommandFile& file) { return orbelin::ResolvePath(root, BaseDir(), file.file); };
-    const auto found = std::find_if(files.begin(), files.end(),
-                                    [&](const orbelin::CommandFile& file) { return winui::FileExists(place(file)); });
-    const orbelin::CommandFile& file = found != files.end() ? *found : files.front();
-    if (const int code = winui::OpenWithShell(place(file), file.arguments, BaseDir()))
-        winui::ShowMessage("The button's command cannot be run:\n" + command + "\n" + winui::SystemErrorText(code),
-                           winui::Application::Title(), winui::MessageIcon::Error);
+    // A document (a read-me, a manual, an archive) is no program: its own program opens it. The
+    // file opened is the first that is there of those the system tried as the program, each
+    // resolved against BaseDir; a document takes no arguments.
+    int failure = 0; // none for an empty command, which starts nothing and says nothing
+    std::string file;
+    for (std::size_t at = 0; orbelin::NextCommandFile(command, at, file);) {
+        const std::string path = orbelin::IsRelativePath(file) ? BaseDir() + "\\" + file : file;
+        failure = winui::FileExists(path) ? winui::OpenWithShell(path, BaseDir()) : orbelin::ErrorFileNotFound;
+        if (failure != orbelin::ErrorFileNotFound)
+            break;
+    }
+    if (failure != 0) // to the program-wide error box, which names the command and the reason
+        throw orbelin::Error(orbelin::IoError(failure, command, "the button's command cannot be run").what());
 }
 
 void TMainForm::Button1Click() { RunExtraButton(0); }

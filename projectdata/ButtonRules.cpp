@@ -1,39 +1,43 @@
 #include "ButtonRules.h"
 
+#include <algorithm>
+
 namespace orbelin {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string WithoutLeadingBlanks(const std::string& text, std::size_t from)
-{
-    while (from < text.size() && IsBlank(text[from]))
-        ++from;
-    return text.substr(std::min(from, text.size()));
-}
-
 } // namespace
 
-std::vector<CommandFile> CommandFiles(const std::string& commandLine)
+bool NextCommandFile(const std::string& commandLine, std::size_t& at, std::string& file)
 {
-    std::size_t start = 0;
-    while (start < commandLine.size() && IsBlank(commandLine[start]))
-        ++start;
-    if (start == commandLine.size())
-        return {};
+    const std::size_t start = std::min(commandLine.find_first_not_of(" \t"), commandLine.size());
+    if (start == commandLine.size() || at > commandLine.size())
+        return false;
     if (commandLine[start] == '"') {
-        const std::size_t closing = commandLine.find('"', start + 1);
-        if (closing == std::string::npos)
-            return {{commandLine.substr(start + 1), ""}};
-        return {{commandLine.substr(start + 1, closing - start - 1), WithoutLeadingBlanks(commandLine, closing + 1)}};
+        if (at != 0)
+            return false;
+        file = commandLine.substr(start + 1, commandLine.find('"', start + 1) - start - 1);
+        at = commandLine.size() + 1;
+        return true;
     }
-    std::vector<CommandFile> files;
-    for (std::size_t at = start + 1; at <= commandLine.size(); ++at) {
-        const bool wordEnds = at == commandLine.size() || IsBlank(commandLine[at]);
-        if (wordEnds && !IsBlank(commandLine[at - 1]))
-            files.push_back({commandLine.substr(start, at - start), WithoutLeadingBlanks(commandLine, at)});
+    for (at = std::max(at, start + 1); at <= commandLine.size(); ++at) {
+        if ((at == commandLine.size() || IsBlank(commandLine[at])) && !IsBlank(commandLine[at - 1])) {
+            file = commandLine.substr(start, at - start);
+            ++at;
+            return true;
+        }
     }
+    return false;
+}
+
+std::vector<std::string> CommandFiles(const std::string& commandLine)
+{
+    std::vector<std::string> files;
+    std::string file;
+    for (std::size_t at = 0; NextCommandFile(commandLine, at, file);)
+        files.push_back(file);
     return files;
 }
 

@@ -6,17 +6,13 @@
 
 namespace orbelin {
 
-// A file that a command line may start, and the arguments after it.
-struct CommandFile {
-    std::string file;
-    std::string arguments;
-};
-
 // The files that starting the command line whole (WinExec) tries, in the system's order: a
 // quoted first item as it stands; else the text up to each blank in turn and then the whole
 // text, so that "C:\My Docs\Read me.txt" reaches the file whose name has blanks. None for a
 // command line of blanks only.
-std::vector<CommandFile> CommandFiles(const std::string& commandLine);
+// NextCommandFile gives them one by one: at starts at 0, and false comes after the last.
+bool NextCommandFile(const std::string& commandLine, std::size_t& at, std::string& file);
+std::vector<std::string> CommandFiles(const std::string& commandLine);
 
 // True when the file is named with a folder (relative or full), so that the system looks for
 // it there only; a bare name is also searched in the system's folders and its search path.

@@ -121,15 +121,15 @@ private:
     void CheckButton(const ExtraButton& button)
     {
         const std::string subject = "Extra button " + Quoted(button.ButtonName);
-        const std::vector<CommandFile> candidates = CommandFiles(AsWritten(RewriteKind::Command, button.ButtonRun));
+        const std::vector<std::string> candidates = CommandFiles(AsWritten(RewriteKind::Command, button.ButtonRun));
         if (candidates.empty()) {
             Add("", subject + ": no file to launch named");
             return;
         }
-        for (const CommandFile& candidate : candidates)
-            if (!NamesFolder(candidate.file) || ProgramPresent(extractor_.Find(candidate.file)))
+        for (const std::string& candidate : candidates)
+            if (!NamesFolder(candidate) || ProgramPresent(extractor_.Find(candidate)))
                 return;
-        Add(button.ButtonRun, subject + ": file to launch not found at " + extractor_.Find(candidates.front().file));
+        Add(button.ButtonRun, subject + ": file to launch not found at " + extractor_.Find(candidates.front()));
     }
 
     FileSystem& files_;

@@ -1,7 +1,5 @@
 #include "Form.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
 #include "Button.h"
@@ -167,7 +165,7 @@ void Form::ShowModal()
         SetActiveWindow(active);
 }
 
-void Form::AcceptDroppedFiles() { DragAcceptFiles(Handle(), TRUE); }
+
 
 void Form::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 
@@ -314,19 +312,6 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
-    case WM_DROPFILES: {
-        const auto drop = reinterpret_cast<HDROP>(wParam);
-        std::vector<std::string> paths;
-        const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-        for (UINT index = 0; index < count; ++index) {
-            std::string path(DragQueryFileA(drop, index, nullptr, 0) + 1, '\0');
-            path.resize(DragQueryFileA(drop, index, path.data(), static_cast<UINT>(path.size())));
-            paths.push_back(path);
-        }
-        DragFinish(drop);
-        RunHandler([&] { FormDropFiles(paths); });
-        return 0;
-    }
     case WM_MENUSELECT:
         if (menu_)
             menu_->Highlighted(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));

@@ -49,8 +49,6 @@ public:
     // Shows the form and handles the program's messages until it hides; meanwhile the
     // program's other windows take no input, as under a message box.
     void ShowModal();
-    // Files dropped on the form from the shell come to FormDropFiles.
-    void AcceptDroppedFiles();
 
     // The button that Enter presses when the focus is on no other button.
     void SetDefaultButton(Button& button);
@@ -72,7 +70,6 @@ protected:
     virtual void FormCreate() {}
     virtual void FormShow() {}
     virtual void FormClose(CloseAction& /*action*/) {}
-    virtual void FormDropFiles(const std::vector<std::string>& /*paths*/) {}
 
 private:
     friend class Application;

@@ -30,38 +30,20 @@ UINT ButtonsFlag(MessageButtons buttons)
     return MB_OK;
 }
 
-// The font in which boxes show their text.
-HFONT CreateMessageFont()
-{
-    NONCLIENTMETRICSA metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-        metrics.cbSize -= sizeof metrics.iPaddedBorderWidth; // before Windows Vista
-        if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
-            return nullptr;
-    }
-    return CreateFontIndirectA(&metrics.lfMessageFont);
-}
-
-// A box is as wide as its widest word: a word (a path) wider than half the screen gets lines of
-// its own, so that the box stays on the screen whole.
+// A box is as wide as its widest word: a word (a path) too wide for the screen gets lines of its
+// own, measured in the dialog font, near enough to a box's own with room to spare for the
+// box's icon, margins and frame.
 std::string FittedToScreen(const std::string& text)
 {
-    RECT work{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     const HDC dc = GetDC(nullptr);
-    const HFONT font = CreateMessageFont();
-    const HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
-    const auto width = [dc](const std::string& piece) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc, piece.data(), static_cast<int>(piece.size()), &size);
-        return static_cast<int>(size.cx);
-    };
-    std::string fitted = orbelin::BreakWideWords(text, (work.right - work.left) / 2, width);
-    if (font) {
-        SelectObject(dc, previous);
-        DeleteObject(font);
-    }
+    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const std::string fitted =
+        orbelin::BreakWideWords(text, GetSystemMetrics(SM_CXSCREEN) * 3 / 4, [dc](const char* piece, std::size_t length) {
+            SIZE size{};
+            GetTextExtentPoint32A(dc, piece, static_cast<int>(length), &size);
+            return static_cast<int>(size.cx);
+        });
+    SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
     return fitted;
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "IoError.h"
+
 namespace winui {
 
 namespace {
@@ -36,20 +38,19 @@ bool StartProgram(const std::string& commandLine)
     return WinExec(commandLine.c_str(), SW_SHOWNORMAL) > 31;
 }
 
-int OpenWithShell(const std::string& file, const std::string& arguments, const std::string& folder)
+int OpenWithShell(const std::string& file, const std::string& folder)
 {
     SHELLEXECUTEINFOA open{};
     open.cbSize = sizeof open;
     open.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     open.lpVerb = "open";
     open.lpFile = file.c_str();
-    open.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
     open.lpDirectory = folder.c_str();
     open.nShow = SW_SHOWNORMAL;
     if (ShellExecuteExA(&open))
         return 0;
     const DWORD code = GetLastError();
-    return code != 0 ? static_cast<int>(code) : ERROR_NO_ASSOCIATION;
+    return code != 0 ? static_cast<int>(code) : orbelin::ErrorNoAssociation;
 }
 
 } // namespace winui

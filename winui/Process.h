@@ -14,6 +14,6 @@ bool StartProgram(const std::string& commandLine);
 // Opens the file with the shell's "open" verb, as a double click in Explorer does (a document
 // with its program), in the folder given, without waiting; 0 when it opened, otherwise the
 // system error code. The shell shows no box of its own.
-int OpenWithShell(const std::string& file, const std::string& arguments, const std::string& folder);
+int OpenWithShell(const std::string& file, const std::string& folder);
 
 } // namespace winui

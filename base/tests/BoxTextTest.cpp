@@ -23,7 +23,7 @@ TEST(BoxText, WideWordsGetLinesOfTheirOwnBrokenAfterSeparators)
         {"a/bc/def/ghij", 6, "a/bc/\ndef/\nghij"},
         {"", 5, ""},
     };
-    const auto width = [](const std::string& piece) { return static_cast<int>(piece.size()); };
+    const auto width = [](const char*, std::size_t length) { return static_cast<int>(length); };
     for (const BreakCase& c : cases) {
         const std::string broken = BreakWideWords(c.text, c.maxWidth, width);
         EXPECT_EQ(broken, c.broken) << c.text;

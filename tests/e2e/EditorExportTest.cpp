@@ -105,6 +105,7 @@ TEST_F(ExportWindowTest, ADriveRootAsCdRootTakesTheLayoutAtItsTop)
     exportWindow = ShowExport(WaitMainWindow());
     ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
     PressExport();
+    ExportAnyway();
     Answer(ExportDone, IDOK);
     EXPECT_EQ(ReadWholeFile(root + "autorun.inf"), AutorunInf);
     EXPECT_EQ(ReadWholeFile(root + "autorun\\extract.dat"),
@@ -123,6 +124,7 @@ TEST_P(ExportDoneTest, WritesTheLayoutHidesAndLeavesTheProjectAndItsSavedState)
     if (unsaved)
         SetTextOf(window.defaultDir, "C:\\Changed");
     PressExport();
+    ExportAnyway(); // its archives are not there
     Answer(ExportDone, IDOK);
     ExpectHidden();
 
@@ -169,6 +171,7 @@ TEST_P(LinkWarningTest, YesKeepsThePathNoAndCancelStopAndCleanUp)
                 {Button("Setup", "E:\\Setup.exe /s")},
                 ""});
     PressExport();
+    ExportAnyway();
     for (int answer : c.answers)
         Answer(LinkWarning, answer);
 
@@ -222,6 +225,7 @@ TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
     exportWindow = ShowExport(WaitMainWindow());
     ASSERT_TRUE(SamePath(TextOf(exportWindow.cdRoot), Cd())) << TextOf(exportWindow.cdRoot);
     PressExport();
+    ExportAnyway();
     Answer(LinkWarning, GetParam());
     Answer(completed ? ExportDone : ExportFailed, IDOK);
 
@@ -256,6 +260,7 @@ TEST_F(ExportWindowTest, IntoItsOwnFolderThroughAnotherDriveKeepsTheEditorsFiles
     exportWindow = ShowExport(main);
     ASSERT_TRUE(SamePath(TextOf(exportWindow.cdRoot), cdOnZ)) << TextOf(exportWindow.cdRoot);
     PressExport();
+    ExportAnyway();
     Answer(ExportDone, IDOK);
 
     for (const char* name : own)
@@ -319,6 +324,7 @@ TEST_F(ExportWindowTest, FilesThatCouldNotBeCopiedAreNamedInsteadOfSuccess)
                 ""});
     const std::string autorun = TextOf(exportWindow.cdRoot) + "\\autorun\\";
     PressExport();
+    ExportAnyway();
     Answer({"Error",
             "The export is incomplete. These files could not be copied into the CD layout:\n" + autorun +
                 "ABSENT.ICO\n" + autorun + "pkunzip.exe\n" + autorun + "autorun.ico",
