@@ -1,5 +1,7 @@
 #include "mainunit.h"
 
+#include <algorithm>
+
 #include "Application.h"
 #include "ButtonRules.h"
 #include "CFile.h"
@@ -148,16 +150,18 @@ void TMainForm::RunExtraButton(int index)
 {
     winui::SetCurrentFolder(BaseDir());
     const std::string& command = commands_[static_cast<std::size_t>(index)];
-    if (winui::StartProgram(command))
-        return;
+    const int started = winui::StartProgram(command);
+    if (started < 0 || started > 31)
+        return; // started, or too long to try: nothing said, as before
     // A document (a read-me, a manual, an archive) is no program: its own program opens it. The
     // file opened is the first that is there of those the system tried as the program, each
-    // resolved against BaseDir; a document takes no arguments.
+    // resolved against BaseDir, with the rest of the command as its arguments.
     int failure = 0; // none for an empty command, which starts nothing and says nothing
     std::string file;
     for (std::size_t at = 0; orbelin::NextCommandFile(command, at, file);) {
         const std::string path = orbelin::IsRelativePath(file) ? BaseDir() + "\\" + file : file;
-        failure = winui::FileExists(path) ? winui::OpenWithShell(path, BaseDir()) : orbelin::ErrorFileNotFound;
+        const char* arguments = command.c_str() + std::min(at, command.size());
+        failure = winui::FileExists(path) ? winui::OpenWithShell(path, arguments, BaseDir()) : orbelin::ErrorFileNotFound;
         if (failure != orbelin::ErrorFileNotFound)
             break;
     }

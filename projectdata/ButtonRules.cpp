@@ -18,8 +18,9 @@ bool NextCommandFile(const std::string& commandLine, std::size_t& at, std::strin
     if (commandLine[start] == '"') {
         if (at != 0)
             return false;
-        file = commandLine.substr(start + 1, commandLine.find('"', start + 1) - start - 1);
-        at = commandLine.size() + 1;
+        const std::size_t closing = std::min(commandLine.find('"', start + 1), commandLine.size());
+        file = commandLine.substr(start + 1, closing - start - 1);
+        at = closing + 1;
         return true;
     }
     for (at = std::max(at, start + 1); at <= commandLine.size(); ++at) {

@@ -10,7 +10,8 @@ namespace orbelin {
 // quoted first item as it stands; else the text up to each blank in turn and then the whole
 // text, so that "C:\My Docs\Read me.txt" reaches the file whose name has blanks. None for a
 // command line of blanks only.
-// NextCommandFile gives them one by one: at starts at 0, and false comes after the last.
+// NextCommandFile gives them one by one: at starts at 0, and false comes after the last;
+// after each, the command's arguments start at `at` (or there are none, past the end).
 bool NextCommandFile(const std::string& commandLine, std::size_t& at, std::string& file);
 std::vector<std::string> CommandFiles(const std::string& commandLine);
 

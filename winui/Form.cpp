@@ -98,6 +98,13 @@ Window* StopHolding(const std::vector<Window*>& stops, HWND focus)
 
 bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows)
+{
+    if (IsWindowVisible(window) && IsWindowEnabled(window))
+        reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
 } // namespace
 
 Form::Form(const FormArgs& args) : font_(args.font), centred_(!args.position)
@@ -138,17 +145,6 @@ void Form::Show()
 }
 
 void Form::Hide() { SetVisible(false); }
-
-namespace {
-
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows)
-{
-    if (IsWindowVisible(window) && IsWindowEnabled(window))
-        reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-    return TRUE;
-}
-
-} // namespace
 
 void Form::ShowModal()
 {

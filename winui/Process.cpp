@@ -31,20 +31,21 @@ std::string ProgramPath()
 
 std::string CommandLine() { return GetCommandLineA(); }
 
-bool StartProgram(const std::string& commandLine)
+int StartProgram(const std::string& commandLine)
 {
     if (commandLine.size() > LongestCommandLine)
-        return false;
-    return WinExec(commandLine.c_str(), SW_SHOWNORMAL) > 31;
+        return -1;
+    return static_cast<int>(WinExec(commandLine.c_str(), SW_SHOWNORMAL));
 }
 
-int OpenWithShell(const std::string& file, const std::string& folder)
+int OpenWithShell(const std::string& file, const char* arguments, const std::string& folder)
 {
     SHELLEXECUTEINFOA open{};
     open.cbSize = sizeof open;
     open.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     open.lpVerb = "open";
     open.lpFile = file.c_str();
+    open.lpParameters = arguments;
     open.lpDirectory = folder.c_str();
     open.nShow = SW_SHOWNORMAL;
     if (ShellExecuteExA(&open))
