@@ -30,15 +30,15 @@ UINT ButtonsFlag(MessageButtons buttons)
     return MB_OK;
 }
 
-// A box is as wide as its widest word: a word (a path) too wide for the screen gets lines of its
-// own, measured in the dialog font, near enough to a box's own with room to spare for the
-// box's icon, margins and frame.
+// A box wraps its text at its blanks, but a word (a path has no blanks to break at) makes it as
+// wide as the word, past the screen's edge if need be: a word wider than half the screen gets
+// lines of its own, measured in the dialog font, about as wide as the font of boxes.
 std::string FittedToScreen(const std::string& text)
 {
     const HDC dc = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     const std::string fitted =
-        orbelin::BreakWideWords(text, GetSystemMetrics(SM_CXSCREEN) * 3 / 4, [dc](const char* piece, std::size_t length) {
+        orbelin::BreakWideWords(text, GetSystemMetrics(SM_CXSCREEN) / 2, [dc](const char* piece, std::size_t length) {
             SIZE size{};
             GetTextExtentPoint32A(dc, piece, static_cast<int>(length), &size);
             return static_cast<int>(size.cx);

@@ -266,10 +266,9 @@ TEST_F(ExportWindowTest, AnImageInsideTheCdRootIsRefusedBeforeAnythingIsWritten)
     PressExport();
     const HWND box = WaitMessageBox(Id());
     ASSERT_TRUE(box);
-    std::string text = ReadMessageBox(box).text;
-    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-    EXPECT_EQ(text, "The disc image cannot be written: the image " + Cd("cd.iso") + " lies in the CD root " +
-                        TextOf(exportWindow.cdRoot) + ", which it would hold itself: write it elsewhere.");
+    const std::string refusal = "The disc image cannot be written: the image " + Cd("cd.iso") + " lies in the CD root " +
+                                TextOf(exportWindow.cdRoot) + ", which it would hold itself: write it elsewhere.";
+    EXPECT_EQ(WithoutAddedBreaks(ReadMessageBox(box).text, refusal), refusal);
     ASSERT_TRUE(AnswerMessageBox(box, IDOK));
     EXPECT_TRUE(IsWindowVisible(exportWindow.form));
     EXPECT_TRUE(NamesUnder(Cd()).empty());
@@ -415,22 +414,21 @@ TEST_F(ExportWindowTest, ACdRootTooLongForTheFileCallsIsRefusedBeforeAnythingIsW
     exportWindow = ShowExport(main);
     ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
     PressExport();
-    // The path is broken onto lines of its own (unbroken, the box was 1,712 pixels wide on a
-    // screen of 1,280), and nothing else of the text changes.
+    // The path is broken onto lines of its own, and nothing else of the text changes. Unbroken,
+    // it stretched the box across the whole screen (1,712 pixels wide on a screen of 1,280).
     const HWND box = WaitMessageBox(Id());
     ASSERT_TRUE(box);
     const MessageBoxInfo shown = ReadMessageBox(box);
     const std::string refusal = "Nothing was exported: " + root +
                                 "\\autorun\\extract.dat of the CD layout has 260 characters, more than the 259 that a "
                                 "path of the layout may have here. Choose a shorter CD root.";
-    std::string joined = shown.text;
-    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
-    EXPECT_EQ(joined, refusal);
+    EXPECT_NE(shown.text, refusal);
+    EXPECT_EQ(WithoutAddedBreaks(shown.text, refusal), refusal);
     EXPECT_EQ(shown.caption, "Extract Editor");
     RECT rect;
     GetWindowRect(box, &rect);
     EXPECT_GE(rect.left, 0);
-    EXPECT_LE(rect.right, GetSystemMetrics(SM_CXSCREEN)) << "the box is " << rect.right - rect.left << " pixels wide";
+    EXPECT_LE(rect.right - rect.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4) << "the box spans the screen";
     ASSERT_TRUE(AnswerMessageBox(box, IDOK));
     ExpectNoBox();
     EXPECT_TRUE(IsWindowVisible(exportWindow.form));
