@@ -51,6 +51,7 @@ std::string KnownErrorText(int code)
     case ErrorAlreadyExists: return "File exists";
     case ErrorFilenameTooLong: return "Path too long";
     case ErrorIsAFolder: return "Is a folder";
+    case ErrorNoAssociation: return "No program is set to open this kind of file";
     default: return {};
     }
 }

@@ -24,6 +24,7 @@ constexpr int ErrorDirNotEmpty = 145;
 constexpr int ErrorAlreadyExists = 183;
 constexpr int ErrorFilenameTooLong = 206;
 constexpr int ErrorIsAFolder = 267; // ERROR_DIRECTORY, given here where a folder stands in for a file
+constexpr int ErrorNoAssociation = 1155;
 
 // The words a user reads for the file errors the programs meet; empty for other codes,
 // which the platform describes.

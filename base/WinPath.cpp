@@ -1,6 +1,7 @@
 #include "WinPath.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orbelin {
 
@@ -48,6 +49,62 @@ std::size_t RootLength(const std::string& path)
         return share == std::string::npos ? path.size() : share + 1;
     }
     return 0;
+}
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string Joined(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || IsSeparator(folder.back()))
+        return folder + name;
+    return folder + "\\" + name;
+}
+
+// "." and ".." parts and empty ones taken out after the path's root.
+std::string WithoutDotParts(const std::string& path)
+{
+    std::size_t rootEnd = RootLength(path);
+    if (NamesDrive(path) && path.size() >= 3 && IsSeparator(path[2]))
+        rootEnd = 3;
+    else if (rootEnd == 0 && !path.empty() && IsSeparator(path[0]))
+        rootEnd = 1;
+    std::string resolved = path.substr(0, rootEnd);
+    std::vector<std::size_t> partStarts; // where each part kept begins in resolved, its separator first
+    for (std::size_t start = rootEnd; start <= path.size();) {
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string name = path.substr(start, end - start);
+        if (name == "..") {
+            if (!partStarts.empty()) {
+                resolved.resize(partStarts.back());
+                partStarts.pop_back();
+            }
+        } else if (!name.empty() && name != ".") {
+            partStarts.push_back(resolved.size());
+            // The separator written before the name, but none right after a root ("C:\\", or the "C:"
+            // of a path from the drive's current folder).
+            const bool afterRoot = resolved.empty() || IsSeparator(resolved.back()) || resolved.size() == rootEnd;
+            if (!afterRoot)
+                resolved += IsSeparator(path[start - 1]) ? path[start - 1] : '\\';
+            resolved += name;
+        }
+        start = end + 1;
+    }
+    return resolved;
+}
+
+} // namespace
+
+std::string ResolvePath(const std::string& root, const std::string& folder, const std::string& path)
+{
+    if (IsFullPath(path))
+        return WithoutDotParts(path);
+    if (!path.empty() && IsSeparator(path[0]))
+        return WithoutDotParts(root.empty() ? path : Joined(root, path.substr(1)));
+    return WithoutDotParts(Joined(folder, path));
 }
 
 std::string CollapseRuns(std::string text, char separator)

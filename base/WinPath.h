@@ -21,6 +21,13 @@ bool IsRelativePath(const std::string& path);
 // backslash after the share for "\\server\share\"; 0 for a path without one.
 std::size_t RootLength(const std::string& path);
 
+// Where the system finds path when folder is the current folder and root is where a path
+// from the root ("\\x") starts: a full path as it is, "\\x" below root, any other below folder;
+// then "." parts, ".." parts with the name before them and empty parts taken out, as Windows
+// does when it opens a file, so that no folder on the way need exist. Each name keeps the
+// separator written before it.
+std::string ResolvePath(const std::string& root, const std::string& folder, const std::string& path);
+
 // Each run of two or more separators made one.
 std::string CollapseRuns(std::string text, char separator);
 // After the last backslash, slash or drive colon.

@@ -6,6 +6,7 @@
 #include "LaunchRules.h"
 #include "Message.h"
 #include "Process.h"
+#include "WinPath.h"
 #include "about.h"
 #include "editbutton.h"
 #include "edittab.h"
@@ -25,13 +26,13 @@ void ShowNothingToEdit() { ShowMessage("You got nothing to edit", "Error", Messa
 } // namespace
 
 TMainForm::TMainForm()
-    : Form({.className = "TMainForm",
-            .caption = "Orbelin Editor by Thandry",
-            .width = 467,
-            .height = 258,
-            .size = winui::FormSize::Outer,
-            .border = winui::Border::ToolWindow,
-            .font = ClassicFont})
+    : FileDropForm({.className = "TMainForm",
+                    .caption = "Orbelin Editor by Thandry",
+                    .width = 467,
+                    .height = 258,
+                    .size = winui::FormSize::Outer,
+                    .border = winui::Border::ToolWindow,
+                    .font = ClassicFont})
 {
     TabGroup.Create({this, "TabGroup", 8, 0, 217, 201, "Tabs"});
     AddTab.Create({&TabGroup, "AddTab", 32, 120, 75, 25, "Add"}, [this] { AddTabClick(); });
@@ -137,12 +138,6 @@ void TMainForm::ShowMove(winui::ListBox& list, int from, int to)
     list.Select(to);
 }
 
-void TMainForm::ShowDeletion(winui::ListBox& list, int position)
-{
-    if (position >= 0)
-        list.Delete(position);
-}
-
 // --- Start, files and closing --------------------------------------------------------------
 
 void TMainForm::FormCreate() { ShowProject(); }
@@ -154,10 +149,35 @@ void TMainForm::FormShow()
         OpenProjectFile(params.front());
 }
 
+// A project dropped from the shell opens as File, Open opens it.
+void TMainForm::FormDropFiles(const std::vector<std::string>& paths)
+{
+    if (paths.size() != 1) {
+        ShowMessage("Drop one project file (.obq) at a time to open it.", "Error", MessageIcon::Error);
+        return;
+    }
+    if (!orbelin::SameIgnoringAsciiCase(orbelin::ExtensionOf(paths.front()), ".obq")) {
+        ShowMessage(paths.front() + " is no project file (.obq): only a project can be dropped here, to open it.",
+                    "Error", MessageIcon::Error);
+        return;
+    }
+    OpenProjectFile(paths.front());
+}
+
 void TMainForm::FormClose(winui::CloseAction& action)
 {
     if (!AskSaveChanges())
         action = winui::CloseAction::None;
+}
+
+bool TMainForm::LetDialogsGo(ProjectChange change)
+{
+    DocumentDialog* const dialogs[] = {&FindForm<TTabAddForm>(), &FindForm<TTabEditForm>(), &FindForm<TButtonAddForm>(),
+                                       &FindForm<TEditButtonForm>()};
+    for (DocumentDialog* dialog : dialogs)
+        if (!dialog->LetGo(change))
+            return false;
+    return true;
 }
 
 bool TMainForm::AskSaveChanges()
@@ -178,7 +198,7 @@ bool TMainForm::AskSaveChanges()
 
 void TMainForm::New1Click()
 {
-    if (!AskSaveChanges())
+    if (!LetDialogsGo(ProjectChange::Replaced) || !AskSaveChanges())
         return;
     document_.New();
     ShowProject();
@@ -192,7 +212,7 @@ void TMainForm::Open1Click()
 
 void TMainForm::OpenProjectFile(const std::string& path)
 {
-    if (!AskSaveChanges())
+    if (!LetDialogsGo(ProjectChange::Replaced) || !AskSaveChanges())
         return;
     document_.Open(files_, path);
     ShowProject();
@@ -253,8 +273,10 @@ void TMainForm::TabEditClick()
 void TMainForm::Delete()
 {
     const int selected = TabList.SelectedIndex();
+    if (selected < 0 || !LetDialogsGo(ProjectChange::TabDeleted))
+        return;
     document_.DeleteTab(selected);
-    ShowDeletion(TabList, selected);
+    TabList.Delete(selected);
 }
 
 void TMainForm::TabMoveupClick()
@@ -291,8 +313,10 @@ void TMainForm::ButtonEditClick()
 void TMainForm::ButtonDeleteClick()
 {
     const int selected = ButtonsList.SelectedIndex();
+    if (selected < 0 || !LetDialogsGo(ProjectChange::ButtonDeleted))
+        return;
     document_.DeleteButton(selected);
-    ShowDeletion(ButtonsList, selected);
+    ButtonsList.Delete(selected);
 }
 
 void TMainForm::ButtonMoveUpClick()

@@ -2,11 +2,13 @@
 // The editor's main window: it shows the one document, tabs and extra buttons in two
 // lists and the default folder, and turns the document's answers into boxes.
 #include <string>
+#include <vector>
 
 #include "Button.h"
+#include "DocumentDialog.h"
 #include "Edit.h"
 #include "FileDialog.h"
-#include "Form.h"
+#include "FileDropForm.h"
 #include "Label.h"
 #include "ListBox.h"
 #include "Menu.h"
@@ -15,7 +17,7 @@
 #include "ProjectEditor.h"
 #include "WinFileSystem.h"
 
-class TMainForm : public winui::Form, public ProjectEditor {
+class TMainForm : public winui::FileDropForm, public ProjectEditor {
 public:
     TMainForm();
 
@@ -32,6 +34,7 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormClose(winui::CloseAction& action) override;
+    void FormDropFiles(const std::vector<std::string>& paths) override;
 
 private:
     void New1Click();
@@ -55,15 +58,17 @@ private:
     void TestClick();
 
     bool AskSaveChanges();
+    // Each dialog that works on the project closes before the change, or asks; false when
+    // the user keeps a dialog's changes, and the change must not happen.
+    bool LetDialogsGo(ProjectChange change);
     void OpenProjectFile(const std::string& path);
     // False when the user cancelled the save dialog.
     bool Save();
     bool SaveAs();
     void ShowProject();
     // Shows in the list what the document did to its entries: a move to `to` (from when
-    // nothing moved), a deletion.
+    // nothing moved).
     static void ShowMove(winui::ListBox& list, int from, int to);
-    static void ShowDeletion(winui::ListBox& list, int position);
 
     winui::GroupBox TabGroup;
     winui::Button AddTab;

@@ -27,11 +27,19 @@ TEditButtonForm::TEditButtonForm(ProjectEditor& editor)
 void TEditButtonForm::FormShow()
 {
     const int selected = editor_.SelectedButton();
-    if (selected < 0)
-        return;
-    const orbelin::ExtraButton& button = editor_.Document().Button(selected);
-    ButtonName.SetText(button.ButtonName);
-    ButtonRun.SetText(button.ButtonRun);
+    if (selected >= 0) {
+        const orbelin::ExtraButton& button = editor_.Document().Button(selected);
+        ButtonName.SetText(button.ButtonName);
+        ButtonRun.SetText(button.ButtonRun);
+    }
+    filled_ = Shown();
+}
+
+std::vector<std::string> TEditButtonForm::Shown() const { return {ButtonName.Text(), ButtonRun.Text()}; }
+
+bool TEditButtonForm::LetGo(ProjectChange change)
+{
+    return change == ProjectChange::TabDeleted || CloseUnlessKept(*this, Shown() != filled_);
 }
 
 void TEditButtonForm::OKClick()

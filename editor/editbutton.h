@@ -1,7 +1,11 @@
 #pragma once
 // The Edit button window: caption and file to launch of the extra button selected in the
 // main window.
+#include <string>
+#include <vector>
+
 #include "Button.h"
+#include "DocumentDialog.h"
 #include "Edit.h"
 #include "FileDialog.h"
 #include "Form.h"
@@ -9,9 +13,12 @@
 #include "Panel.h"
 #include "ProjectEditor.h"
 
-class TEditButtonForm : public winui::Form {
+class TEditButtonForm : public winui::Form, public DocumentDialog {
 public:
     explicit TEditButtonForm(ProjectEditor& editor);
+
+    // OK writes into the button selected at that moment, and a deletion leaves none selected.
+    bool LetGo(ProjectChange change) override;
 
 protected:
     void FormShow() override;
@@ -20,6 +27,8 @@ private:
     void OKClick();
     void CancelClick();
     void BrowseButtonClick();
+    // What the window shows, to tell whether the user changed it since it was filled.
+    std::vector<std::string> Shown() const;
 
     winui::GroupBox GroupBox1;
     winui::Label Label1;
@@ -33,5 +42,6 @@ private:
     winui::FileDialog Browse{.title = "Choose compressed file",
                              .filter = "Executable files|*.exe;*.bat;*.com|All files (*.*)|*.*"};
 
+    std::vector<std::string> filled_; // Shown() when the window was filled
     ProjectEditor& editor_;
 };

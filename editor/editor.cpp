@@ -7,6 +7,7 @@
 #include "editbutton.h"
 #include "edittab.h"
 #include "export.h"
+#include "findings.h"
 #include "newbutton.h"
 #include "newtag.h"
 
@@ -19,6 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         application.CreateForm<TButtonAddForm>(mainForm);
         application.CreateForm<TEditButtonForm>(mainForm);
         application.CreateForm<TExportForm>(mainForm);
+        application.CreateForm<TFindingsForm>();
         application.CreateForm<TAboutForm>(EditorAbout);
     });
 }

@@ -59,8 +59,10 @@ void TTabEditForm::FormShow()
 {
     CompFile.SetText("");
     const int selected = editor_.SelectedTab();
-    if (selected < 0)
+    if (selected < 0) {
+        filled_ = Shown();
         return;
+    }
     const orbelin::ListType& tab = editor_.Document().Tab(selected);
     if (!tab.IconFile.empty() && winui::CanOpenFile(tab.IconFile)) {
         IconPanel.SetText("");
@@ -75,6 +77,17 @@ void TTabEditForm::FormShow()
     if (const auto type = orbelin::CompressionOf(tab.CompType))
         CompType.Select(static_cast<int>(*type));
     CompFile.SetText(tab.CompFile);
+    filled_ = Shown();
+}
+
+std::vector<std::string> TTabEditForm::Shown() const
+{
+    return {TabName.Text(), CompType.Text(), CompFile.Text(), NewDir.Text(), IconPath};
+}
+
+bool TTabEditForm::LetGo(ProjectChange change)
+{
+    return change == ProjectChange::ButtonDeleted || CloseUnlessKept(*this, Shown() != filled_);
 }
 
 void TTabEditForm::OKClick()

@@ -1,9 +1,11 @@
 #pragma once
 // The Edit tab window: every field of the tab selected in the main window.
 #include <string>
+#include <vector>
 
 #include "Button.h"
 #include "ComboBox.h"
+#include "DocumentDialog.h"
 #include "Edit.h"
 #include "FileDialog.h"
 #include "Form.h"
@@ -12,9 +14,12 @@
 #include "Picture.h"
 #include "ProjectEditor.h"
 
-class TTabEditForm : public winui::Form {
+class TTabEditForm : public winui::Form, public DocumentDialog {
 public:
     explicit TTabEditForm(ProjectEditor& editor);
+
+    // OK writes into the tab selected at that moment, and a deletion leaves none selected.
+    bool LetGo(ProjectChange change) override;
 
 protected:
     void FormShow() override;
@@ -27,6 +32,8 @@ private:
     void DeleteClick();
 
     void ShowNoIcon();
+    // What the window shows, to tell whether the user changed it since it was filled.
+    std::vector<std::string> Shown() const;
 
     winui::Label Label2;
     winui::Edit TabName;
@@ -57,5 +64,6 @@ private:
 
     // The picture the icon group shows; empty when it shows none.
     std::string IconPath;
+    std::vector<std::string> filled_; // Shown() when the window was filled
     ProjectEditor& editor_;
 };

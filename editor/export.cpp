@@ -1,20 +1,35 @@
 #include "export.h"
 
+#include <cstdlib>
+
 #include "CdLayout.h"
+#include "DiscImage.h"
+#include "ErrorBox.h"
 #include "FormFont.h"
 #include "Init.h"
 #include "Message.h"
+#include "WinPath.h"
+#include "findings.h"
 
 using winui::MessageAnswer;
 using winui::MessageButtons;
 using winui::MessageIcon;
 using winui::ShowMessage;
 
+namespace {
+
+// Often enough to look smooth, seldom enough never to slow the image.
+constexpr int ProgressInterval = 50;
+
+void ShowExportDone() { ShowMessage("Export done successfully", "Done", MessageIcon::Information); }
+
+} // namespace
+
 TExportForm::TExportForm(ProjectEditor& editor)
     : Form({.className = "TExportForm",
             .caption = "Export extractor",
             .width = 349,
-            .height = 243,
+            .height = 322,
             .position = POINT{255, 92},
             .font = ClassicFont}),
       editor_(editor)
@@ -25,37 +40,128 @@ TExportForm::TExportForm(ProjectEditor& editor)
     GroupBox1.Create({this, "GroupBox1", 8, 8, 249, 225, "CD root directory (Before the recording)"});
     CDRoot.Create({&GroupBox1, "CDRoot", 8, 48, 225, 169});
     Drive.Create({&GroupBox1, "Drive", 8, 24, 225, 19}, CDRoot);
-    SetTabOrder({&Export, &Test, &Cancel, &GroupBox1});
+    ImageGroup.Create({this, "ImageGroup", 8, 240, 333, 74, "Disc image (none while its file is empty)"});
+    Label1.Create({&ImageGroup, "Label1", 8, 20, "File:"});
+    ImageFile.Create({&ImageGroup, "ImageFile", 48, 16, 253, 21});
+    BrowseImage.Create({&ImageGroup, "BrowseImage", 304, 16, 17, 21, "\xB7\xB7\xB7"}, [this] { BrowseImageClick(); });
+    Label2.Create({&ImageGroup, "Label2", 8, 47, "Label:"});
+    VolumeLabel.Create({&ImageGroup, "VolumeLabel", 48, 43, 121, 21});
+    ImageProgress.Create({&ImageGroup, "ImageProgress", 176, 45, 145, 17});
+    SetTabOrder({&Export, &Test, &Cancel, &GroupBox1, &ImageGroup});
     GroupBox1.SetTabOrder({&CDRoot, &Drive});
+    ImageGroup.SetTabOrder({&ImageFile, &BrowseImage, &VolumeLabel});
+}
+
+// The label follows the project's name until the user gives one of his own.
+void TExportForm::FormShow()
+{
+    if (VolumeLabel.Text() != filledLabel_)
+        return;
+    filledLabel_ = orbelin::DefaultVolumeLabel(editor_.Document().CurrentFile()).text;
+    VolumeLabel.SetText(filledLabel_);
+}
+
+std::optional<orbelin::IsoRequest> TExportForm::ImageRequest() const
+{
+    if (ImageFile.Text().empty())
+        return std::nullopt;
+    orbelin::IsoRequest request;
+    request.cdRoot = CDRoot.Folder();
+    request.image = ImageFile.Text();
+    if (!orbelin::IsFullPath(request.image))
+        throw orbelin::Error("Name the disc image's file with its drive and folder (" + request.image +
+                             " has none): the export changes the current folder.");
+    const std::optional<std::string> label = orbelin::CheckedVolumeLabel(VolumeLabel.Text());
+    if (!label)
+        throw orbelin::Error("The label of a disc image holds 1 to " + std::to_string(orbelin::MaxVolumeLabel) +
+                             " of the letters A to Z, the digits and _, not \"" + VolumeLabel.Text() + "\".");
+    request.label = *label;
+    request.time = orbelin::ImageTime(std::getenv("SOURCE_DATE_EPOCH")); // as orbelin export --iso
+    if (const std::optional<std::string> problem = orbelin::IsoTargetProblem(request))
+        throw orbelin::Error("The disc image cannot be written: " + *problem + ".");
+    return request;
 }
 
 void TExportForm::ExportClick()
 {
-    const auto keepOutsideLink = [this](const std::string&) {
+    const std::optional<orbelin::IsoRequest> image = ImageRequest();
+    orbelin::ExportQuestions questions;
+    questions.keepOutsideLink = [this](const std::string&) {
         if (ShowMessage("Some links will not work on other computers.\n\rDo you wish continue export?", "Error",
                         MessageIcon::None, MessageButtons::YesNoCancel) == MessageAnswer::Yes)
             return true;
         Hide();
         return false;
     };
-    const orbelin::ExportResult result =
-        editor_.Document().Export(files_, CDRoot.Folder(), BaseDir(), keepOutsideLink);
+    questions.exportDespite = [](const std::vector<orbelin::Finding>& findings) {
+        return FindForm<TFindingsForm>().ExportDespite(findings);
+    };
+    const orbelin::ExportResult result = editor_.Document().Export(files_, CDRoot.Folder(), BaseDir(), questions);
     switch (result.outcome) {
     case orbelin::ExportOutcome::ExtractorMissing:
         ShowMessage("EXTRACT.EXE not found!", "Fatal Error", MessageIcon::Error);
         return;
+    case orbelin::ExportOutcome::StoppedAtFindings:
+        return;
     case orbelin::ExportOutcome::Done:
-        ShowMessage("Export done successfully", "Done", MessageIcon::Information);
+        if (image) {
+            StartImage(*image);
+            return;
+        }
+        ShowExportDone();
         break;
     case orbelin::ExportOutcome::Cancelled:
         ShowMessage("Error happened during exporting", "Error", MessageIcon::Error);
         break;
     case orbelin::ExportOutcome::FilesMissing:
         // The layout stands as written, but without these it cannot work as a CD.
-        ShowMessage(orbelin::MissingFilesMessage(result.missing), "Error", MessageIcon::Warning);
+        ShowMessage(orbelin::MissingFilesMessage(result.missing) + (image ? "\nNo disc image was written." : ""),
+                    "Error", MessageIcon::Warning);
         break;
     }
     Hide();
+}
+
+// The window takes no input while the image is written; the main window does.
+void TExportForm::StartImage(const orbelin::IsoRequest& request)
+{
+    SetEnabled(false);
+    ImageProgress.SetProgress(0, 1);
+    writing_ = std::make_unique<ImageWriting>(request);
+    imageTimer_.Start(ProgressInterval, [this] { ImageTimer(); });
+}
+
+void TExportForm::ImageTimer()
+{
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    writing_->Progress(done, total);
+    ImageProgress.SetProgress(done, total);
+    if (writing_->Finished())
+        FinishImage();
+}
+
+void TExportForm::FinishImage()
+{
+    imageTimer_.Stop();
+    const std::exception_ptr failure = writing_->Failure();
+    writing_.reset();
+    SetEnabled(true);
+    if (failure) {
+        ShowMessage("The CD layout is written, but the disc image is not: " + winui::ErrorText(failure), "Error",
+                    MessageIcon::Error);
+        return;
+    }
+    ImageProgress.SetProgress(1, 1);
+    ShowExportDone();
+    Hide();
+}
+
+void TExportForm::BrowseImageClick()
+{
+    SaveImage.fileName = ImageFile.Text();
+    if (winui::ShowSaveDialog(SaveImage))
+        ImageFile.SetText(SaveImage.fileName);
 }
 
 void TExportForm::TestClick() { editor_.TestRun(); }

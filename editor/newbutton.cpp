@@ -36,3 +36,8 @@ void TButtonAddForm::OKClick()
 }
 
 void TButtonAddForm::CancelClick() { Hide(); }
+
+bool TButtonAddForm::LetGo(ProjectChange change)
+{
+    return change != ProjectChange::Replaced || CloseUnlessKept(*this, !NewName.Text().empty());
+}

@@ -37,3 +37,8 @@ void TTabAddForm::NewTagOKClick()
 }
 
 void TTabAddForm::NewTagCancelClick() { Hide(); }
+
+bool TTabAddForm::LetGo(ProjectChange change)
+{
+    return change != ProjectChange::Replaced || CloseUnlessKept(*this, !NewTag.Text().empty());
+}

@@ -1,6 +1,9 @@
 #include "mainunit.h"
 
+#include <algorithm>
+
 #include "Application.h"
+#include "ButtonRules.h"
 #include "CFile.h"
 #include "Files.h"
 #include "FormFont.h"
@@ -10,6 +13,7 @@
 #include "LaunchRules.h"
 #include "Message.h"
 #include "OwnStamp.h"
+#include "WinPath.h"
 #include "Process.h"
 #include "about.h"
 
@@ -145,7 +149,24 @@ void TMainForm::InstallClick()
 void TMainForm::RunExtraButton(int index)
 {
     winui::SetCurrentFolder(BaseDir());
-    winui::StartProgram(commands_[static_cast<std::size_t>(index)]);
+    const std::string& command = commands_[static_cast<std::size_t>(index)];
+    const int started = winui::StartProgram(command);
+    if (started < 0 || started > 31)
+        return; // started, or too long to try: nothing said, as before
+    // A document (a read-me, a manual, an archive) is no program: its own program opens it. The
+    // file opened is the first that is there of those the system tried as the program, each
+    // resolved against BaseDir, with the rest of the command as its arguments.
+    int failure = 0; // none for an empty command, which starts nothing and says nothing
+    std::string file;
+    for (std::size_t at = 0; orbelin::NextCommandFile(command, at, file);) {
+        const std::string path = orbelin::IsRelativePath(file) ? BaseDir() + "\\" + file : file;
+        const char* arguments = command.c_str() + std::min(at, command.size());
+        failure = winui::FileExists(path) ? winui::OpenWithShell(path, arguments, BaseDir()) : orbelin::ErrorFileNotFound;
+        if (failure != orbelin::ErrorFileNotFound)
+            break;
+    }
+    if (failure != 0) // to the program-wide error box, which names the command and the reason
+        throw orbelin::Error(orbelin::IoError(failure, command, "the button's command cannot be run").what());
 }
 
 void TMainForm::Button1Click() { RunExtraButton(0); }

@@ -38,4 +38,12 @@ inline std::optional<Compression> CompressionOf(const std::string& compType)
     return std::nullopt;
 }
 
+// The extractor keeps the first characters of a tab's type, so "ZIP archive" starts the
+// unpacking program for ZIP and "zip" starts none.
+constexpr std::size_t ExtractorCompTypeLength = 3;
+inline std::optional<Compression> ExtractorCompressionOf(const std::string& compType)
+{
+    return CompressionOf(compType.substr(0, ExtractorCompTypeLength));
+}
+
 } // namespace orbelin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataFile.h"
+#include "ExportCheck.h"
 #include "FileSystem.h"
 #include "ProjectData.h"
 
@@ -29,7 +30,13 @@ struct ExportValue {
 };
 ExportValue RewriteExportValue(RewriteKind kind, const std::string& value, const std::string& cdRootKey);
 
-enum class ExportOutcome { Done, ExtractorMissing, Cancelled, FilesMissing };
+enum class ExportOutcome {
+    Done,
+    ExtractorMissing,
+    Cancelled,         // a link outside the CD root declined: what was written is removed
+    FilesMissing,
+    StoppedAtFindings, // the check's findings declined: nothing was written
+};
 struct ExportResult {
     ExportOutcome outcome = ExportOutcome::Done;
     std::vector<std::string> written; // files of the layout this export put in place, in order;
@@ -37,16 +44,25 @@ struct ExportResult {
     std::vector<std::string> missing; // layout files that could not be copied (FilesMissing)
 };
 
-// Asked once per archive or command value outside the CD root that names a drive, in
-// writing order; true goes on with the value unchanged, false stops and cleans up.
-using KeepOutsideLink = std::function<bool(const std::string& value)>;
+// What an export asks the program that runs it.
+struct ExportQuestions {
+    // Asked once per archive or command value outside the CD root that names a drive, in
+    // writing order; true goes on with the value unchanged, false stops and cleans up.
+    std::function<bool(const std::string& value)> keepOutsideLink;
+    // Given the findings of the check before export (ExportCheck.h), when there are any,
+    // before anything is written; true writes the layout all the same.
+    std::function<bool(const std::vector<Finding>& findings)> exportDespite;
+};
 
 // The export into the CD root shown as shownCdRoot, taking extract.exe, the unpacking
-// programs and autorun.ico from baseDir, which it makes the current folder. The front end
-// shows the messages and hides its window. Input/output errors of the checked steps (the
-// current folder, extract.dat, the stamp, autorun.inf) throw IoError and leave what was written.
+// programs and autorun.ico from baseDir, which it makes the current folder. A missing
+// extract.exe, and a layout the file calls cannot hold, stop it before the check; the check
+// runs with the options given. The front end shows the messages and hides its window.
+// Input/output errors of the checked steps (the current folder, extract.dat, the stamp,
+// autorun.inf) throw IoError and leave what was written.
 ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
-                            const std::string& baseDir, FileSystem& files, const KeepOutsideLink& keep);
+                            const std::string& baseDir, FileSystem& files, const ExportQuestions& questions,
+                            const CheckOptions& check = {});
 
 // The text that tells the user which files an export could not copy (FilesMissing).
 std::string MissingFilesMessage(const std::vector<std::string>& missing);

@@ -8,8 +8,6 @@ namespace orbelin {
 
 namespace {
 
-constexpr std::size_t ExtractorCompTypeLength = 3;
-
 // The kind of a line is its first character; an empty line counts as one blank.
 char KindOf(const TextLine& line) { return line.text.empty() ? ' ' : line.text[0]; }
 bool IsTabLine(const TextLine& line) { return KindOf(line) == '*'; }

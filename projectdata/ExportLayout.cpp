@@ -30,11 +30,12 @@ void Erase(std::vector<std::string>& list, const std::string& item)
 class CdLayout {
 public:
     CdLayout(FileSystem& files, const std::string& shownCdRoot, const std::string& baseDir)
-        : files_(files), root_(CdRootFolder(shownCdRoot)), key_(CdRootKey(root_)), baseDir_(baseDir)
+        : files_(files), shownCdRoot_(shownCdRoot), root_(CdRootFolder(shownCdRoot)), key_(CdRootKey(root_)),
+          baseDir_(baseDir)
     {
     }
 
-    ExportResult Export(const ProjectData& project, const KeepOutsideLink& keep)
+    ExportResult Export(const ProjectData& project, const ExportQuestions& questions, const CheckOptions& check)
     {
         const std::string extractor = files_.Join(baseDir_, ExtractorFile);
         if (!files_.Exists(extractor))
@@ -42,12 +43,15 @@ public:
         autorun_ = files_.Join(root_, "autorun");
         const std::string autorunInf = files_.Join(root_, "autorun.inf");
         RefuseBeforeWriting(project, autorunInf);
+        const std::vector<Finding> findings = CheckProject(project, {shownCdRoot_, baseDir_}, files_, check);
+        if (!findings.empty() && !questions.exportDespite(findings))
+            return {ExportOutcome::StoppedAtFindings, {}, {}};
         files_.MakeCurrent(baseDir_);
         MakeAutorunFolder();
         // The same file as R\autorun\extract.dat where names ignore case, and the right one
         // where they do not.
         const std::string dataFile = InAutorun(DataFileName);
-        const bool declined = !WriteData(project, dataFile, keep);
+        const bool declined = !WriteData(project, dataFile, questions.keepOutsideLink);
         PlaceExtractor(extractor);
         for (const char* name : Companions)
             PlaceCompanion(name);
@@ -111,7 +115,8 @@ private:
     }
 
     // False when the user declined a warning; the file then ends before that value.
-    bool WriteData(const ProjectData& project, const std::string& dataFile, const KeepOutsideLink& keep)
+    bool WriteData(const ProjectData& project, const std::string& dataFile,
+                   const std::function<bool(const std::string&)>& keep)
     {
         bool declined = false;
         const std::string text = DataFileText(project, [&](RewriteKind kind, const std::string& value) {
@@ -199,6 +204,7 @@ private:
     }
 
     FileSystem& files_;
+    const std::string shownCdRoot_;
     const std::string root_;
     const std::string key_;
     const std::string baseDir_;
@@ -212,9 +218,10 @@ private:
 } // namespace
 
 ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
-                            const std::string& baseDir, FileSystem& files, const KeepOutsideLink& keep)
+                            const std::string& baseDir, FileSystem& files, const ExportQuestions& questions,
+                            const CheckOptions& check)
 {
-    return CdLayout(files, shownCdRoot, baseDir).Export(project, keep);
+    return CdLayout(files, shownCdRoot, baseDir).Export(project, questions, check);
 }
 
 std::string MissingFilesMessage(const std::vector<std::string>& missing)

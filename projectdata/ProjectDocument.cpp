@@ -150,9 +150,9 @@ TestRun ProjectDocument::PrepareTestRun(FileSystem& files, const std::string& ba
 }
 
 ExportResult ProjectDocument::Export(FileSystem& files, const std::string& shownCdRoot, const std::string& baseDir,
-                                     const KeepOutsideLink& keep) const
+                                     const ExportQuestions& questions, const CheckOptions& check) const
 {
-    return ExportCdLayout(project_, shownCdRoot, baseDir, files, keep);
+    return ExportCdLayout(project_, shownCdRoot, baseDir, files, questions, check);
 }
 
 } // namespace orbelin

@@ -60,7 +60,7 @@ public:
     // stay unsaved), extract.exe copied to extract.lol and stamped for it.
     TestRun PrepareTestRun(FileSystem& files, const std::string& baseDir) const;
     ExportResult Export(FileSystem& files, const std::string& shownCdRoot, const std::string& baseDir,
-                        const KeepOutsideLink& keep) const;
+                        const ExportQuestions& questions, const CheckOptions& check = {}) const;
 
 private:
     void Change() { saved_ = false; }

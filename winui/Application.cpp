@@ -14,12 +14,24 @@ Application* running = nullptr;
 
 } // namespace
 
+void Application::Dispatch(MSG& message)
+{
+    // Our forms' keyboard: shortcuts, Tab order, Enter for the default button.
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    auto* form = root ? dynamic_cast<Form*>(Window::FromHandle(root)) : nullptr;
+    if (form && form->PreTranslate(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
 Application::Application(const std::string& title) : title_(title)
 {
     running = this;
     // A drive without a disc must fail quietly, not ask the user to insert one.
     SetErrorMode(SEM_FAILCRITICALERRORS);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
@@ -56,6 +68,11 @@ void Application::Adopt(std::unique_ptr<Form> form)
 
 Application& Application::Instance() { return *running; }
 
+HWND Application::MainFormHandle()
+{
+    return running && !running->forms_.empty() ? running->forms_.front()->Handle() : nullptr;
+}
+
 const std::string& Application::Title()
 {
     static const std::string none;
@@ -74,16 +91,22 @@ int Application::Run()
     if (!forms_.empty())
         forms_.front()->Show();
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        // Our forms' keyboard: shortcuts, Tab order, Enter for the default button.
-        const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-        auto* form = root ? dynamic_cast<Form*>(Window::FromHandle(root)) : nullptr;
-        if (form && form->PreTranslate(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
     return static_cast<int>(message.wParam);
+}
+
+bool Application::HandleMessagesUntil(const std::function<bool()>& done)
+{
+    MSG message;
+    while (!done()) {
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(static_cast<int>(message.wParam)); // for Main's loop
+            return false;
+        }
+        Dispatch(message);
+    }
+    return true;
 }
 
 void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }

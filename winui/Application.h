@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <windows.h>
+
 #include "Error.h"
 
 namespace winui {
@@ -45,7 +47,13 @@ public:
         throw orbelin::Error("A window the program needs was not created");
     }
 
+    // Handles the program's messages as Main's loop does until done() holds; false when the
+    // program is to end meanwhile (Main's loop then ends too).
+    static bool HandleMessagesUntil(const std::function<bool()>& done);
+
     static Application& Instance();
+    // The main form's window, or none while the first form is made: the other forms' owner.
+    static HWND MainFormHandle();
     // The title names the program in its error boxes.
     static const std::string& Title();
     static bool IsMainForm(const Form* form);
@@ -60,6 +68,7 @@ private:
 
     void Adopt(std::unique_ptr<Form> form);
     int Run();
+    static void Dispatch(MSG& message);
 
     std::string title_;
     std::vector<std::unique_ptr<Form>> forms_;

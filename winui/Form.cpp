@@ -98,6 +98,13 @@ Window* StopHolding(const std::vector<Window*>& stops, HWND focus)
 
 bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows)
+{
+    if (IsWindowVisible(window) && IsWindowEnabled(window))
+        reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
 } // namespace
 
 Form::Form(const FormArgs& args) : font_(args.font), centred_(!args.position)
@@ -111,7 +118,7 @@ Form::Form(const FormArgs& args) : font_(args.font), centred_(!args.position)
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
     ControlArgs window{nullptr, nullptr, place.x, place.y, width, height, args.caption};
-    CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_));
+    CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_), Application::MainFormHandle());
 }
 
 void Form::Created()
@@ -138,6 +145,23 @@ void Form::Show()
 }
 
 void Form::Hide() { SetVisible(false); }
+
+void Form::ShowModal()
+{
+    std::vector<HWND> disabled;
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    const HWND active = GetActiveWindow();
+    for (HWND window : disabled)
+        EnableWindow(window, FALSE);
+    Show();
+    Application::HandleMessagesUntil([this] { return !Visible(); });
+    for (HWND window : disabled)
+        EnableWindow(window, TRUE);
+    if (active && IsWindowVisible(active))
+        SetActiveWindow(active);
+}
+
+
 
 void Form::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window built in code: its border, size and place as given, a keyboard
-// order of its own, hidden rather than destroyed when closed.
+// order of its own, hidden rather than destroyed when closed. Every form but the main one
+// belongs to the main form, so it stays in front of it and goes with it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // As the close box: FormClose may keep the form open; the main form ends the program,
     // any other form hides.
     void Close();
+    // Shows the form and handles the program's messages until it hides; meanwhile the
+    // program's other windows take no input, as under a message box.
+    void ShowModal();
 
     // The button that Enter presses when the focus is on no other button.
     void SetDefaultButton(Button& button);

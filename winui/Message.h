@@ -9,7 +9,8 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // A message box without owner window; returns the button the user pressed (closing the
-// box counts as Cancel where there is one, else as Ok).
+// box counts as Cancel where there is one, else as Ok). A word too wide for the screen (a
+// long path) is broken onto lines of its own; every other text is shown as it is.
 MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                           MessageButtons buttons = MessageButtons::Ok);
 

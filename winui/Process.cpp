@@ -1,6 +1,9 @@
 #include "Process.h"
 
 #include <windows.h>
+#include <shellapi.h>
+
+#include "IoError.h"
 
 namespace winui {
 
@@ -28,11 +31,27 @@ std::string ProgramPath()
 
 std::string CommandLine() { return GetCommandLineA(); }
 
-void StartProgram(const std::string& commandLine)
+int StartProgram(const std::string& commandLine)
 {
     if (commandLine.size() > LongestCommandLine)
-        return;
-    WinExec(commandLine.c_str(), SW_SHOWNORMAL);
+        return -1;
+    return static_cast<int>(WinExec(commandLine.c_str(), SW_SHOWNORMAL));
+}
+
+int OpenWithShell(const std::string& file, const char* arguments, const std::string& folder)
+{
+    SHELLEXECUTEINFOA open{};
+    open.cbSize = sizeof open;
+    open.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    open.lpVerb = "open";
+    open.lpFile = file.c_str();
+    open.lpParameters = arguments;
+    open.lpDirectory = folder.c_str();
+    open.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExA(&open))
+        return 0;
+    const DWORD code = GetLastError();
+    return code != 0 ? static_cast<int>(code) : orbelin::ErrorNoAssociation;
 }
 
 } // namespace winui

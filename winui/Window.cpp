@@ -92,6 +92,8 @@ bool Window::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
 void Window::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
 
+void Window::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
+
 void Window::Focus() { SetFocus(hwnd_); }
 
 int Window::Left() const { return Unscaled(RectInParent(hwnd_).left); }
@@ -152,7 +154,7 @@ void RegisterOwnClass(const char* className, HICON icon, HICON smallIcon)
     RegisterClassExA(&windowClass);
 }
 
-void Window::CreateOwn(const char* className, DWORD style, DWORD exStyle, const ControlArgs& args)
+void Window::CreateOwn(const char* className, DWORD style, DWORD exStyle, const ControlArgs& args, HWND owner)
 {
     const HWND parent = ParentHandle(args);
     if (parent)
@@ -164,7 +166,7 @@ void Window::CreateOwn(const char* className, DWORD style, DWORD exStyle, const 
     // during creation already reach it. Top-level windows come sized in screen pixels.
     const auto pixels = [parent](int length) { return parent ? Scaled(length) : length; };
     CreateWindowExA(exStyle, className, args.text.c_str(), style, pixels(args.left), pixels(args.top),
-                    pixels(args.width), pixels(args.height), parent,
+                    pixels(args.width), pixels(args.height), parent ? parent : owner,
                     parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr,
                     GetModuleHandleA(nullptr), this);
     if (!hwnd_)

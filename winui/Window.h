@@ -59,6 +59,7 @@ public:
 
     bool Visible() const;
     void SetVisible(bool visible);
+    void SetEnabled(bool enabled);
     void Focus();
 
     // Position and size relative to the parent's client area.
@@ -80,8 +81,9 @@ public:
     static Window* FromHandle(HWND hwnd);
 
 protected:
-    // A window of a class of our own, whose messages all come to HandleMessage.
-    void CreateOwn(const char* className, DWORD style, DWORD exStyle, const ControlArgs& args);
+    // A window of a class of our own, whose messages all come to HandleMessage. A top-level
+    // one (no parent) stays in front of its owner, if it has one.
+    void CreateOwn(const char* className, DWORD style, DWORD exStyle, const ControlArgs& args, HWND owner = nullptr);
     // A standard control; its parent reflects its notifications to it.
     void CreateStandard(const char* className, DWORD style, DWORD exStyle, const ControlArgs& args);
     // Routes a standard control's own messages through HandleMessage too.

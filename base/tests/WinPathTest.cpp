@@ -90,6 +90,34 @@ TEST(WinPath, PathKinds)
         EXPECT_EQ(c.test(c.path), c.expected) << c.rule << ": " << c.path;
 }
 
+TEST(WinPath, ResolvePathFindsThePathAsTheSystemOpensIt)
+{
+    struct ResolveCase {
+        std::string root;
+        std::string folder;
+        std::string path;
+        std::string resolved;
+    };
+    const ResolveCase cases[] = {
+        {"D:\\MyCD", "D:\\MyCD\\autorun", "..\\DATA\\GAME.RAR", "D:\\MyCD\\DATA\\GAME.RAR"},
+        {"D:\\MyCD", "D:\\MyCD\\autorun", "GAME.RAR", "D:\\MyCD\\autorun\\GAME.RAR"},
+        {"D:\\MyCD", "D:\\MyCD\\autorun", "\\GAME.RAR", "D:\\MyCD\\GAME.RAR"},
+        {"D:", "D:\\autorun", "\\GAME.RAR", "D:\\GAME.RAR"},
+        {"D:", "D:\\autorun", "..\\..\\..\\GAME.RAR", "D:\\GAME.RAR"}, // no higher than the root
+        {"D:\\MyCD", "D:\\MyCD\\autorun", "C:\\Archives\\.\\Game.rar", "C:\\Archives\\Game.rar"},
+        {"D:\\MyCD", "D:\\MyCD\\autorun", "D:\\MYCD2\\..\\X", "D:\\X"},
+        {"C:\\", "C:\\Ed", "\\\\Server\\Share\\..\\x.rar", "\\\\Server\\Share\\x.rar"},
+        {"C:\\", "C:\\Ed", "sub\\\\x.rar", "C:\\Ed\\sub\\x.rar"},
+        {"C:\\", "C:\\Ed\\", "x.rar", "C:\\Ed\\x.rar"},
+        {"C:\\", "C:\\Ed", "C:x.rar", "C:x.rar"}, // from the drive's own current folder
+        {"C:\\", "C:\\Ed", "C:/a/../x.rar", "C:/x.rar"},
+        {"", "/home/me/cd/autorun", "..\\DATA\\GAME.RAR", "/home/me/cd\\DATA\\GAME.RAR"},
+        {"", "/home/me", "\\x.rar", "\\x.rar"},
+    };
+    for (const ResolveCase& c : cases)
+        EXPECT_EQ(ResolvePath(c.root, c.folder, c.path), c.resolved) << c.path << " from " << c.folder;
+}
+
 TEST(WinPath, SameIgnoringAsciiCase)
 {
     EXPECT_TRUE(SameIgnoringAsciiCase("Autorun.ICO", "AUTORUN.ico"));

@@ -338,7 +338,9 @@ TEST(ProjectDocument, ExportsItsProject)
     ProjectDocument document;
     document.AppendTab("Game");
     document.ChangeTab(0, {"Game", "RAR", "D:\\GAME.RAR", "", ""});
-    const ExportResult result = document.Export(files, "D:\\", "C:\\Ed", [](const std::string&) { return true; });
+    files.files["D:\\GAME.RAR"] = "archive";
+    const ExportResult result =
+        document.Export(files, "D:\\", "C:\\Ed", {[](const std::string&) { return true; }, nullptr});
     EXPECT_EQ(result.outcome, ExportOutcome::Done);
     EXPECT_EQ(files.current, "C:\\Ed");
     const std::string data = DataFileText({{{"Game", "RAR", "..\\GAME.RAR", "", ""}}, {}, ""});

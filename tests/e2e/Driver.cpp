@@ -2,10 +2,12 @@
 #include "Screen.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include "ControlName.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -499,6 +501,57 @@ LPARAM ListItemCentre(HWND listBox, int index)
 }
 
 } // namespace
+
+std::vector<std::vector<std::string>> ListViewRows(HWND listView)
+{
+    constexpr std::size_t TextCapacity = 4096;
+    RemoteMemory remote(listView, sizeof(LVITEMA) + TextCapacity);
+    const int columns = static_cast<int>(Send(reinterpret_cast<HWND>(Send(listView, LVM_GETHEADER)), HDM_GETITEMCOUNT));
+    const int count = static_cast<int>(Send(listView, LVM_GETITEMCOUNT));
+    std::vector<std::vector<std::string>> rows;
+    for (int index = 0; index < count; ++index) {
+        std::vector<std::string> row;
+        for (int column = 0; column < columns; ++column) {
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = remote.Address() + sizeof(LVITEMA);
+            item.cchTextMax = static_cast<int>(TextCapacity);
+            remote.Write(0, &item, sizeof(item));
+            const LRESULT length = Send(listView, LVM_GETITEMTEXTA, index, reinterpret_cast<LPARAM>(remote.Address()));
+            std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)), '\0');
+            if (!text.empty())
+                remote.Read(sizeof(LVITEMA), text.data(), text.size());
+            row.push_back(text);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void PostDroppedFiles(HWND window, const std::vector<std::string>& paths)
+{
+    // What DragQueryFile reads: a DROPFILES header, then the names, each ended by a zero, and
+    // one more zero. It stays in the window's process, which frees it, or not, as it likes.
+    std::string names;
+    for (const std::string& path : paths)
+        names += path + '\0';
+    names += '\0';
+    DROPFILES header{};
+    header.pFiles = sizeof header;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process)
+        throw std::runtime_error("cannot open the window's process");
+    char* const block = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, sizeof header + names.size(), MEM_COMMIT, PAGE_READWRITE));
+    const bool written = block && WriteProcessMemory(process, block, &header, sizeof header, nullptr) &&
+                         WriteProcessMemory(process, block + sizeof header, names.data(), names.size(), nullptr);
+    CloseHandle(process);
+    if (!written)
+        throw std::runtime_error("cannot write the dropped files into the window's process");
+    PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
 
 bool SelectListItem(HWND listBox, int index, DWORD timeoutMs)
 {

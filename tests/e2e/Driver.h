@@ -119,6 +119,11 @@ std::string HostPath(const std::string& windowsPath);
 // status; throws when it does not end in time.
 int RunOnHost(const std::string& shellCommand, DWORD timeoutMs = DefaultTimeoutMs);
 std::vector<std::string> ComboBoxItems(HWND comboBox);
+// The rows of a list view (report view) of another process, each the texts of its columns.
+std::vector<std::vector<std::string>> ListViewRows(HWND listView);
+// Drops the files on the window as the shell does when they are dragged there from Explorer
+// (WM_DROPFILES), without waiting for what that causes.
+void PostDroppedFiles(HWND window, const std::vector<std::string>& paths);
 std::string ComboBoxSelection(HWND comboBox);
 
 // Sets the text of an edit field as typing would (the field reports the change).

@@ -558,6 +558,91 @@ TEST_F(EditorDialogs, APictureThatCannotBeLoadedIsReportedAndTheIconStays)
     ExpectSaved(window, expected); // IconPath kept its value
 }
 
+// --- Dialogs that cannot get lost --------------------------------------------------------
+
+// True when a lies above b among the top-level windows.
+bool IsAbove(HWND a, HWND b)
+{
+    for (HWND below = GetWindow(a, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+        if (below == b)
+            return true;
+    return false;
+}
+
+TEST_F(EditorDialogs, DialogsBelongToTheMainWindowAndStayInFrontOfIt)
+{
+    const EditorWindow window = StartOn(Project);
+    const EditTabWindow edit = OpenEditTab(window, 0);
+    EXPECT_EQ(GetWindow(edit.form, GW_OWNER), window.form);
+    // The main window brought to the front, as a click on it does.
+    SetForegroundWindow(window.form);
+    BringWindowToTop(window.form);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window.form; }));
+    EXPECT_TRUE(IsWindowVisible(edit.form));
+    EXPECT_TRUE(IsAbove(edit.form, window.form)) << "the Edit tab window went behind the main window";
+    for (const char* dialog : {"TTabAddForm", "TButtonAddForm", "TEditButtonForm", "TExportForm", "TFindingsForm",
+                               "TAboutForm"})
+        EXPECT_EQ(GetWindow(WaitTopWindow(Id(), dialog, false), GW_OWNER), window.form) << dialog;
+}
+
+const ExpectedBox DiscardEditTab{"Extract Editor", "The changes in the Edit tab window are not applied yet.\nDiscard them?",
+                                 BoxIcon::Question, {IDYES, IDNO}};
+
+// New, with the Edit tab window open: unchanged, it closes; changed, it asks, and No keeps the
+// project and the window's changes.
+TEST_F(EditorDialogs, NewClosesAnUnchangedDialogAndAsksAboutAChangedOne)
+{
+    const EditorWindow window = StartOn(Project);
+    EditTabWindow edit = OpenEditTab(window, 0);
+    PressNew(window);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).empty(); }));
+    ExpectNoBox();
+    EXPECT_FALSE(IsWindowVisible(edit.form));
+
+    PressOpen(window);
+    Choose(file);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).size() == 3; }));
+    edit = OpenEditTab(window, 1);
+    SetTextOf(edit.compFile, "Changed.zip");
+    PressNew(window);
+    Answer(DiscardEditTab, IDNO);
+    EXPECT_EQ(Tabs(window).size(), 3u) << "New went ahead";
+    EXPECT_TRUE(IsWindowVisible(edit.form));
+    EXPECT_EQ(TextOf(edit.compFile), "Changed.zip");
+    // OK then stores the edit in the project it was made for.
+    ASSERT_TRUE(Click(edit.ok));
+    orbelin::ProjectData expected = Project;
+    expected.tabs[1].CompFile = "Changed.zip";
+    ExpectSaved(window, expected);
+
+    edit = OpenEditTab(window, 1);
+    SetTextOf(edit.compFile, "Dropped.zip");
+    PressNew(window);
+    Answer(DiscardEditTab, IDYES);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).empty(); }));
+    EXPECT_FALSE(IsWindowVisible(edit.form));
+    ExpectCloseAsks(window, false);
+}
+
+// Deleting the tab a changed Edit tab window works on asks first; Yes deletes it and closes the window.
+TEST_F(EditorDialogs, DeletingTheEditedTabAsksAboutTheChanges)
+{
+    const EditorWindow window = StartOn(Project);
+    const EditTabWindow edit = OpenEditTab(window, 0);
+    SetTextOf(edit.tabName, "Renamed");
+    ASSERT_TRUE(SelectListItem(window.tabList, 0));
+    PostClick(window.tabDelete);
+    Answer(DiscardEditTab, IDNO);
+    EXPECT_EQ(Tabs(window).size(), 3u);
+    EXPECT_TRUE(IsWindowVisible(edit.form));
+    ASSERT_TRUE(SelectListItem(window.tabList, 0));
+    PostClick(window.tabDelete);
+    Answer(DiscardEditTab, IDYES);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).size() == 2; }));
+    EXPECT_FALSE(IsWindowVisible(edit.form));
+    ExpectCloseAsks(window, true);
+}
+
 // --- File dialogs -------------------------------------------------------------------------
 
 // The dialog a click or a key opened: its title and the descriptions of its filter.

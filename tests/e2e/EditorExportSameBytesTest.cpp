@@ -92,6 +92,7 @@ TEST_F(SameBytesTest, TheEditorOrbelinExeAndTheNativeToolWriteTheSameLayout)
     // The text the editor exports with, given to the tools as it is.
     const std::string cdRoot = TextOf(exportWindow.cdRoot);
     PostClick(exportWindow.exportButton);
+    ExportAnyway();
     for (int warning = 0; warning < WarningsOfTheProject; ++warning)
         Answer(LinkWarning, IDYES);
     Answer(ExportDone, IDOK);

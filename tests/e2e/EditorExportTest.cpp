@@ -3,9 +3,12 @@
 // here the files show what the window made happen.
 #include "ExportFixture.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 #include "DataFile.h"
 #include "Pictures.h"
@@ -55,7 +58,8 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
     GetWindowRect(shown.form, &rect);
     EXPECT_EQ((POINT{rect.left, rect.top}), (POINT{255, 92}));
     EXPECT_EQ(ClientSize(shown.form).cx, 349);
-    EXPECT_EQ(ClientSize(shown.form).cy, 243);
+    EXPECT_EQ(ClientSize(shown.form).cy, 322);
+    EXPECT_EQ(GetWindow(shown.form, GW_OWNER), main.form);
     ExpectFixedBorder(shown.form);
     ExpectControls(shown.form, {
                                    {"Export", "Button", 264, 16, 75, 25, true, "&Export"},
@@ -63,6 +67,18 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
                                    {"Cancel", "Button", 264, 80, 75, 25, true, "&Cancel"},
                                    {"GroupBox1", "Button", 8, 8, 249, 225, true,
                                     "CD root directory (Before the recording)"},
+                                   {"ImageGroup", "Button", 8, 240, 333, 74, true,
+                                    "Disc image (none while its file is empty)"},
+                               });
+    const HWND imageGroup = ChildNamed(shown.form, "ImageGroup");
+    ExpectControls(imageGroup, {
+                                   {"Label1", "Static", 8, 20, AnyWidth, 13, true, "File:"},
+                                   {"ImageFile", "Edit", 48, 16, 253, 21, true, ""},
+                                   {"BrowseImage", "Button", 304, 16, 17, 21, true, "\xB7\xB7\xB7"},
+                                   {"Label2", "Static", 8, 47, AnyWidth, 13, true, "Label:"},
+                                   // From the project's name, which an unsaved project has none of.
+                                   {"VolumeLabel", "Edit", 48, 43, 121, 21, true, "CDROM"},
+                                   {"ImageProgress", "msctls_progress32", 176, 45, 145, 17, true, TextUnset},
                                });
     ExpectControls(shown.groupBox, {
                                        {"CDRoot", "ListBox", 8, 48, 225, 169, true, TextUnset},
@@ -105,6 +121,7 @@ TEST_F(ExportWindowTest, ADriveRootAsCdRootTakesTheLayoutAtItsTop)
     exportWindow = ShowExport(WaitMainWindow());
     ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
     PressExport();
+    ExportAnyway();
     Answer(ExportDone, IDOK);
     EXPECT_EQ(ReadWholeFile(root + "autorun.inf"), AutorunInf);
     EXPECT_EQ(ReadWholeFile(root + "autorun\\extract.dat"),
@@ -123,6 +140,7 @@ TEST_P(ExportDoneTest, WritesTheLayoutHidesAndLeavesTheProjectAndItsSavedState)
     if (unsaved)
         SetTextOf(window.defaultDir, "C:\\Changed");
     PressExport();
+    ExportAnyway(); // its archives are not there
     Answer(ExportDone, IDOK);
     ExpectHidden();
 
@@ -150,6 +168,113 @@ TEST_P(ExportDoneTest, WritesTheLayoutHidesAndLeavesTheProjectAndItsSavedState)
 INSTANTIATE_TEST_SUITE_P(Editor, ExportDoneTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Unsaved" : "Saved"); });
 
+// --- The check before export ------------------------------------------------------------------
+
+// Findings are listed before anything is written; Cancel writes nothing and leaves the Export
+// window open, Export anyway writes the layout.
+class FindingsTest : public ExportWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FindingsTest, AreListedBeforeAnythingIsWritten)
+{
+    const bool exportAnyway = GetParam();
+    const orbelin::ProjectData project{{Tab("Game", "7Z", Cd("Data\\Lost.rar"))}, {Button("Setup", Cd("Setup.exe") + " /s")}, ""};
+    OpenExport(project);
+    const std::string cdRoot = TextOf(exportWindow.cdRoot);
+    PressExport();
+    const FindingsWindow findings = WaitFindings();
+    EXPECT_EQ(TextOf(findings.form), "Check before export");
+    EXPECT_EQ(ClientSize(findings.form).cx, 460);
+    EXPECT_EQ(ClientSize(findings.form).cy, 249);
+    EXPECT_EQ(GetWindow(findings.form, GW_OWNER), window.form);
+    ExpectControls(findings.form, {
+                                      {"Intro", "Static", 8, 8, AnyWidth, 13, true,
+                                       "The CD made from this project will not work as it should:"},
+                                      {"Findings", "SysListView32", 8, 28, 444, 180, true, TextUnset},
+                                      {"ExportAnyway", "Button", 290, 216, 81, 25, true, "Export &anyway"},
+                                      {"Cancel", "Button", 377, 216, 75, 25, true, "&Cancel"},
+                                  });
+    EXPECT_EQ(ListViewRows(findings.list),
+              (std::vector<std::vector<std::string>>{
+                  {Cd("Data\\Lost.rar"), "Tab \"Game\": archive not found at " + cdRoot + "\\DATA\\LOST.RAR"},
+                  {Cd("Data\\Lost.rar"), "Tab \"Game\": the compression type \"7Z\" starts no unpacking program (the "
+                                          "extractor takes RAR, ACE or ZIP, by the first three letters)"},
+                  {Cd("Setup.exe") + " /s", "Extra button \"Setup\": file to launch not found at " + cdRoot + "\\SETUP.EXE"},
+              }));
+    EXPECT_FALSE(IsWindowEnabled(window.form)) << "the main window takes input while the findings are shown";
+    EXPECT_FALSE(IsWindowEnabled(exportWindow.form));
+    EXPECT_TRUE(NamesUnder(Cd()).empty()) << "written before the answer";
+
+    PostClick(exportAnyway ? findings.exportAnyway : findings.cancel);
+    if (exportAnyway) {
+        Answer(ExportDone, IDOK);
+        ExpectHidden();
+        EXPECT_EQ(ReadWholeFile(Cd("autorun\\extract.dat")),
+                  orbelin::DataFileText({{Tab("Game", "7Z", "..\\DATA\\LOST.RAR")}, {Button("Setup", "..\\SETUP.EXE /S")}, ""}));
+        EXPECT_EQ(ReadWholeFile(Cd("autorun.inf")), AutorunInf);
+        ExpectExtractorStampedFor(Cd("autorun\\autorun.exe"), Cd("autorun\\extract.dat"));
+    } else {
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(findings.form); }));
+        ExpectNoBox();
+        EXPECT_TRUE(IsWindowVisible(exportWindow.form));
+        EXPECT_TRUE(NamesUnder(Cd()).empty()) << "Cancel wrote something";
+    }
+    EXPECT_TRUE(IsWindowEnabled(window.form));
+    EXPECT_TRUE(IsWindowEnabled(exportWindow.form));
+    CloseWithoutQuestion(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, FindingsTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "ExportAnyway" : "Cancel"); });
+
+// --- The disc image ---------------------------------------------------------------------------
+
+// The image written from the Export window is the one orbelin.exe export --iso writes of the
+// same project into the same CD root, byte for byte, at one SOURCE_DATE_EPOCH.
+TEST_F(ExportWindowTest, WritesTheDiscImageTheToolWritesOfTheSameProject)
+{
+    SetEnvironmentVariableA("SOURCE_DATE_EPOCH", "1700000000");
+    scratch.CreateFolder("cd\\Data");
+    scratch.WriteFile("cd\\Data\\Game.rar", "the archive's bytes");
+    OpenExport({{Tab("Game", "RAR", Cd("Data\\Game.rar"), "", Files("Disk.ico"))}, {}, ""});
+    const HWND imageFile = ChildNamed(exportWindow.form, "ImageFile");
+    const HWND progress = ChildNamed(exportWindow.form, "ImageProgress");
+    EXPECT_EQ(TextOf(ChildNamed(exportWindow.form, "VolumeLabel")), "PROJECT");
+    PostClick(ChildNamed(exportWindow.form, "BrowseImage"));
+    Choose(scratch.Join("editor.iso"));
+    EXPECT_EQ(TextOf(imageFile), scratch.Join("editor.iso"));
+    PressExport();
+    Answer(ExportDone, IDOK);
+    ExpectHidden();
+    EXPECT_EQ(SendMessageA(progress, PBM_GETPOS, 0, 0), 1000);
+
+    const std::string output = scratch.Join("orbelin.out");
+    Process orbelinExe("\"" + BinFolder() + "\\orbelin.exe\" export \"" + projectFile + "\" \"" + Cd() + "\" --from \"" +
+                           App() + "\" --iso \"" + scratch.Join("tool.iso") + "\"",
+                       scratch.Join("start"), output);
+    EXPECT_EQ(orbelinExe.WaitExit(), std::optional<DWORD>(0)) << ReadWholeFile(output);
+    SetEnvironmentVariableA("SOURCE_DATE_EPOCH", nullptr);
+    ASSERT_TRUE(FileExists(scratch.Join("editor.iso")));
+    EXPECT_TRUE(SameFileBytes(scratch.Join("editor.iso"), scratch.Join("tool.iso")));
+    CloseWithoutQuestion(window);
+}
+
+// An image the CD root would hold itself is refused before anything is written.
+TEST_F(ExportWindowTest, AnImageInsideTheCdRootIsRefusedBeforeAnythingIsWritten)
+{
+    OpenExport({{Tab("Game", "RAR", Cd("Data\\Game.rar"))}, {}, ""});
+    SetTextOf(ChildNamed(exportWindow.form, "ImageFile"), Cd("cd.iso"));
+    PressExport();
+    const HWND box = WaitMessageBox(Id());
+    ASSERT_TRUE(box);
+    const std::string refusal = "The disc image cannot be written: the image " + Cd("cd.iso") + " lies in the CD root " +
+                                TextOf(exportWindow.cdRoot) + ", which it would hold itself: write it elsewhere.";
+    EXPECT_EQ(WithoutAddedBreaks(ReadMessageBox(box).text, refusal), refusal);
+    ASSERT_TRUE(AnswerMessageBox(box, IDOK));
+    EXPECT_TRUE(IsWindowVisible(exportWindow.form));
+    EXPECT_TRUE(NamesUnder(Cd()).empty());
+    CloseWithoutQuestion(window);
+}
+
 // --- Links outside the CD root ----------------------------------------------------------------
 
 struct WarningCase {
@@ -169,6 +294,7 @@ TEST_P(LinkWarningTest, YesKeepsThePathNoAndCancelStopAndCleanUp)
                 {Button("Setup", "E:\\Setup.exe /s")},
                 ""});
     PressExport();
+    ExportAnyway();
     for (int answer : c.answers)
         Answer(LinkWarning, answer);
 
@@ -222,6 +348,7 @@ TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
     exportWindow = ShowExport(WaitMainWindow());
     ASSERT_TRUE(SamePath(TextOf(exportWindow.cdRoot), Cd())) << TextOf(exportWindow.cdRoot);
     PressExport();
+    ExportAnyway();
     Answer(LinkWarning, GetParam());
     Answer(completed ? ExportDone : ExportFailed, IDOK);
 
@@ -256,6 +383,7 @@ TEST_F(ExportWindowTest, IntoItsOwnFolderThroughAnotherDriveKeepsTheEditorsFiles
     exportWindow = ShowExport(main);
     ASSERT_TRUE(SamePath(TextOf(exportWindow.cdRoot), cdOnZ)) << TextOf(exportWindow.cdRoot);
     PressExport();
+    ExportAnyway();
     Answer(ExportDone, IDOK);
 
     for (const char* name : own)
@@ -286,10 +414,22 @@ TEST_F(ExportWindowTest, ACdRootTooLongForTheFileCallsIsRefusedBeforeAnythingIsW
     exportWindow = ShowExport(main);
     ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
     PressExport();
-    Answer(ErrorBox("Nothing was exported: " + root +
-                    "\\autorun\\extract.dat of the CD layout has 260 characters, more than the 259 that a path of "
-                    "the layout may have here. Choose a shorter CD root."),
-           IDOK);
+    // The path is broken onto lines of its own, and nothing else of the text changes. Unbroken,
+    // it stretched the box across the whole screen (1,712 pixels wide on a screen of 1,280).
+    const HWND box = WaitMessageBox(Id());
+    ASSERT_TRUE(box);
+    const MessageBoxInfo shown = ReadMessageBox(box);
+    const std::string refusal = "Nothing was exported: " + root +
+                                "\\autorun\\extract.dat of the CD layout has 260 characters, more than the 259 that a "
+                                "path of the layout may have here. Choose a shorter CD root.";
+    EXPECT_NE(shown.text, refusal);
+    EXPECT_EQ(WithoutAddedBreaks(shown.text, refusal), refusal);
+    EXPECT_EQ(shown.caption, "Extract Editor");
+    RECT rect;
+    GetWindowRect(box, &rect);
+    EXPECT_GE(rect.left, 0);
+    EXPECT_LE(rect.right - rect.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4) << "the box spans the screen";
+    ASSERT_TRUE(AnswerMessageBox(box, IDOK));
     ExpectNoBox();
     EXPECT_TRUE(IsWindowVisible(exportWindow.form));
     EXPECT_TRUE(NamesUnder(Cd()).empty());
@@ -319,6 +459,7 @@ TEST_F(ExportWindowTest, FilesThatCouldNotBeCopiedAreNamedInsteadOfSuccess)
                 ""});
     const std::string autorun = TextOf(exportWindow.cdRoot) + "\\autorun\\";
     PressExport();
+    ExportAnyway();
     Answer({"Error",
             "The export is incomplete. These files could not be copied into the CD layout:\n" + autorun +
                 "ABSENT.ICO\n" + autorun + "pkunzip.exe\n" + autorun + "autorun.ico",

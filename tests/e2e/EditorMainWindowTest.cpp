@@ -201,6 +201,28 @@ TEST_F(EditorMainWindow, OpeningAFileWithoutDefaultFolderEmptiesTheField)
     CloseWithoutQuestion(window);
 }
 
+// --- Files dropped from the shell ------------------------------------------------------
+
+// A project dropped on the window opens as File, Open opens it: after the save prompt.
+TEST_F(EditorMainWindow, ADroppedProjectOpensAfterTheSavePrompt)
+{
+    const std::string file = PlaceProject("dropped.obq", Sample);
+    const EditorWindow window = StartAndShow("\"" + PlaceProject("first.obq", {{Tab("A", "RAR", "A.RAR")}, {}, ""}) + "\"");
+    EXPECT_NE(GetWindowLongA(window.form, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0) << "the window takes no dropped files";
+    SetTextOf(window.defaultDir, "C:\\Changed");
+    PostDroppedFiles(window.form, {file});
+    Answer(SavePrompt, IDNO);
+    ASSERT_TRUE(WaitUntil([&] { return Tabs(window).size() == 3; }));
+    EXPECT_EQ(TextOf(window.defaultDir), "C:\\Orbelin Demo");
+    // Anything else dropped is refused with its name, and the project stays.
+    PostDroppedFiles(window.form, {Files("GAME.RAR")});
+    Answer({"Error", Files("GAME.RAR") + " is no project file (.obq): only a project can be dropped here, to open it.",
+            BoxIcon::Error, {IDOK}},
+           IDOK);
+    EXPECT_EQ(Tabs(window).size(), 3u);
+    CloseWithoutQuestion(window);
+}
+
 // --- Save as --------------------------------------------------------------------------
 
 TEST_F(EditorMainWindow, SaveAsOntoAnExistingFileAsksAndNoChoosesAgain)

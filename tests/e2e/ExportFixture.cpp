@@ -62,4 +62,18 @@ void ExportTest::OpenExport(const orbelin::ProjectData& project)
         throw std::runtime_error("cannot open " + Cd() + " in the CD root list; it shows " + TextOf(exportWindow.cdRoot));
 }
 
+FindingsWindow ExportTest::WaitFindings()
+{
+    FindingsWindow shown;
+    shown.form = WaitTopWindow(Id(), "TFindingsForm");
+    if (!shown.form)
+        throw std::runtime_error("the export shows no findings of its check");
+    shown.list = ChildNamed(shown.form, "Findings");
+    shown.exportAnyway = ChildNamed(shown.form, "ExportAnyway");
+    shown.cancel = ChildNamed(shown.form, "Cancel");
+    return shown;
+}
+
+void ExportTest::ExportAnyway() { PostClick(WaitFindings().exportAnyway); }
+
 } // namespace e2e

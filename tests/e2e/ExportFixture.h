@@ -13,6 +13,14 @@ extern const ExpectedBox LinkWarning;
 extern const ExpectedBox ExportDone;
 extern const ExpectedBox ExportFailed;
 
+// The window of the check before export's findings, with its controls.
+struct FindingsWindow {
+    HWND form = nullptr;
+    HWND list = nullptr;
+    HWND exportAnyway = nullptr;
+    HWND cancel = nullptr;
+};
+
 // Every file in the folder and below it, by its path relative to the folder (names as the
 // folder holds them), with its bytes.
 std::map<std::string, std::string> FilesUnder(const std::string& folder);
@@ -26,6 +34,10 @@ protected:
     std::string Cd(const std::string& name = "") const;
     // Starts the editor on the project, shows the Export window and opens cd in its list.
     void OpenExport(const orbelin::ProjectData& project);
+    // The findings window the export shows before it writes anything; throws when none shows.
+    FindingsWindow WaitFindings();
+    // Answers the findings of the check before export with Export anyway.
+    void ExportAnyway();
 
     std::string projectFile;
     EditorWindow window;

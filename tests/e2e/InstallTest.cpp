@@ -277,5 +277,62 @@ TEST_F(InstallTest, LongCommandLinesStartWholeOrNotAtAll)
     ExpectExitByButton(window);
 }
 
+// The stand-in, copied to program, registered in the test prefix as what opens .txt files
+// while the object lives.
+class TextFileOpener {
+public:
+    explicit TextFileOpener(const std::string& program)
+    {
+        char previous[256] = "";
+        LONG size = sizeof previous;
+        hadPrevious_ = RegQueryValueA(HKEY_CLASSES_ROOT, ".txt", previous, &size) == ERROR_SUCCESS;
+        previous_ = previous;
+        const std::string command = "\"" + program + "\" \"%1\"";
+        RegSetValueA(HKEY_CLASSES_ROOT, ".txt", REG_SZ, "OrbelinTestText", 0);
+        RegSetValueA(HKEY_CLASSES_ROOT, "OrbelinTestText\\shell\\open\\command", REG_SZ, command.c_str(), 0);
+    }
+    ~TextFileOpener()
+    {
+        if (hadPrevious_)
+            RegSetValueA(HKEY_CLASSES_ROOT, ".txt", REG_SZ, previous_.c_str(), 0);
+        for (const char* key : {"OrbelinTestText\\shell\\open\\command", "OrbelinTestText\\shell\\open",
+                                "OrbelinTestText\\shell", "OrbelinTestText"})
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
+    }
+    TextFileOpener(const TextFileOpener&) = delete;
+    TextFileOpener& operator=(const TextFileOpener&) = delete;
+
+private:
+    bool hadPrevious_ = false;
+    std::string previous_;
+};
+
+// A button that names a document is no program: after the failed start, the shell's "open"
+// starts the program registered for the document's kind, in BaseDir; a document that is not
+// there is named with the reason in the error box.
+TEST_F(InstallTest, ExtraButtonsOnADocumentOpenItWithItsProgram)
+{
+    PlaceStandin(scratch, "cd\\txtopen.exe");
+    const TextFileOpener opener(Cd("txtopen.exe"));
+    scratch.WriteFile("README.TXT", "read me");
+    const MainWindow window = StartAndShow(
+        {{Tab("Game1", "RAR", "GAME1.RAR")}, {Button("Read me", "..\\README.TXT"), Button("Gone", "..\\GONE.TXT")}, ""});
+    ASSERT_TRUE(Click(window.extraButtons[0]));
+    const auto launches = WaitStarts(1);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].program, "txtopen.exe");
+    EXPECT_NE(launches[0].commandLine.find("README.TXT\""), std::string::npos) << launches[0].commandLine;
+
+    PostClick(window.extraButtons[1]);
+    const HWND box = WaitMessageBox(run->Id());
+    ASSERT_TRUE(box) << "a document that is not there is not reported";
+    const MessageBoxInfo shown = ReadMessageBox(box);
+    EXPECT_EQ(shown.caption, "Orbelin");
+    EXPECT_EQ(shown.text, "..\\GONE.TXT: the button's command cannot be run (File not found).");
+    EXPECT_EQ(shown.icon, BoxIcon::Error);
+    ASSERT_TRUE(AnswerMessageBox(box, IDOK));
+    ExpectExitByButton(window);
+}
+
 } // namespace
 } // namespace e2e

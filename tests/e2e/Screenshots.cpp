@@ -127,7 +127,14 @@ TEST_F(EditorPictures, MainWindowMenuAndDialogs)
 
     PressKeysIn(window.form, "ctrl+e");
     const HWND exportForm = Shown("TExportForm");
+    SetTextOf(ChildNamed(exportForm, "ImageFile"), Files("DEMO.ISO"));
     Save(exportForm, "editor-export");
+
+    // The demo's archives are not on this computer's drive D:, nor its setup program.
+    PostClick(ChildNamed(exportForm, "Export"));
+    const HWND findings = Shown("TFindingsForm");
+    Save(findings, "editor-findings");
+    ASSERT_TRUE(Click(ChildNamed(findings, "Cancel")));
     PostClose(exportForm);
     CloseWithoutQuestion(window);
 }

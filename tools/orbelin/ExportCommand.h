@@ -1,7 +1,10 @@
 #pragma once
-// `orbelin export`: the CD layout the editor's Export writes, from a project file.
+// `orbelin export` and `orbelin check`: the CD layout the editor's Export writes, from a project
+// file, and the check the export runs before it writes anything.
 #include <cstdio>
 #include <string>
+
+#include "IsoImage.h"
 
 struct ExportRequest {
     std::string projectFile;
@@ -11,7 +14,19 @@ struct ExportRequest {
     bool strict = false;           // --strict: a warning makes the exit status 1
 };
 
-// Prints the layout's files on out and every warning and failure on err; returns the exit
-// status. Throws InputError when nothing could start and orbelin::IoError when a file cannot
-// be read or written (what the export wrote until then stays).
+// Prints the layout's files on out and every warning (the check's findings among them) and
+// failure on err; returns the exit status. Throws InputError when nothing could start and
+// orbelin::IoError when a file cannot be read or written (what the export wrote until then stays).
 int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err);
+
+// Prints the findings of the check before export on out, one a line ("FILE: what is wrong");
+// returns 1 when there are any, else 0. Without a CD root (empty) the paths are read as the
+// editor's test run meets them, from the folder of the programs. Throws as ExportProject.
+int CheckProjectFile(const ExportRequest& request, std::FILE* out);
+
+// The image's request from export's options: LABEL checked (empty: the project's name), the
+// time from SOURCE_DATE_EPOCH. Throws UsageError for a label a CD cannot hold and InputError
+// for a wrong SOURCE_DATE_EPOCH; a note on err tells when the project's name had to be changed
+// to make the label.
+orbelin::IsoRequest PrepareIsoRequest(const std::string& projectFile, const std::string& cdRoot,
+                                      const std::string& image, const std::string& label, std::FILE* err);

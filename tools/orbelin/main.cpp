@@ -1,5 +1,6 @@
 // orbelin: a command-line tool for people who write data files by hand or script CD builds.
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "ExportCommand.h"
 #include "ExtractorImage.h"
 #include "IoError.h"
-#include "IsoImage.h"
 #include "Output.h"
 #include "PlatformFiles.h"
 #include "ProjectJson.h"
@@ -67,11 +67,12 @@ const CommandHelp Commands[] = {
           autorun.ico come from DIR: the folder of this program unless --from names
           one. DIR becomes the current folder, so relative icon paths count from it.
           DIR may be CDROOT/autorun itself: its files stay as they are.
-          An archive or command path outside CDROOT that names a drive (C:\...) is
-          named on standard error; without --yes the export stops there and removes
-          what it wrote, with --yes the path is written unchanged. A project without
-          a tab is exported with a warning (its extractor shows only that it needs a
-          tab). --strict makes every warning exit 1, the layout written all the same.
+          The check before export (see check) runs first, and its findings are
+          warnings on standard error. An archive or command path outside CDROOT that
+          names a drive (C:\...) is named on standard error; without --yes the
+          export stops there and removes what it wrote, with --yes the path is
+          written unchanged. --strict makes every warning exit 1, the layout written
+          all the same.
           Nothing is written when a path of the layout is longer than the system's
           file calls take or a folder stands where one of its files belongs.
           Prints the files written, one per line. Natively, backslashes in paths
@@ -85,6 +86,19 @@ const CommandHelp Commands[] = {
           written beside IMAGE under another name and renamed when complete; a failure
           leaves no image. Its last line of output is IMAGE.
 )"},
+    {"check", "check PROJECT [CDROOT] [--from DIR]",
+     R"(The check that export runs before it writes anything: what will not work on
+          the CD made from the project file PROJECT, one finding a line ("FILE: what
+          is wrong"). Each path is looked for where the extractor will look for it:
+          on the CD made in CDROOT (as export rewrites it, from CDROOT/autorun), or
+          without CDROOT as the editor's test run meets it, from DIR. It finds a
+          project without a tab; for each tab, an archive not named or not found, a
+          compression type for which the extractor starts no unpacking program (it
+          takes RAR, ACE or ZIP, by the first three letters), an icon not found; for
+          each extra button, a command that is empty or whose file is not found. A
+          program named without a folder ("notepad") is not checked: Windows may
+          find it on the user's computer. DIR is as in export.
+)"},
 };
 
 const char* const HelpNotes = R"(
@@ -96,7 +110,8 @@ notation (^J for byte 10).
 
 Exit status: 0 done, 1 a file or its content cannot be used (stamp: also an EXE
 that is not an extractor; export: also stopped at a path outside CDROOT, files
-missing from the layout, or a warning under --strict), 2 wrong usage.
+missing from the layout, or a warning under --strict; check: also any finding),
+2 wrong usage.
 )";
 
 // "usage: " before the first line, aligned blanks before the others.
@@ -156,6 +171,16 @@ void ExpectOperands(const Args& operands, std::size_t count, const std::string& 
 {
     if (operands.size() != count)
         throw UsageError(command + " takes " + std::to_string(count) + (count == 1 ? " file" : " files"));
+}
+
+// The non-empty value after the option at i, which moves to it.
+std::string OptionValue(const Args& args, std::size_t& i, const std::string& what)
+{
+    const std::string option = args[i];
+    const std::string value = i + 1 < args.size() ? args[++i] : "";
+    if (value.empty())
+        throw UsageError(option + " takes " + what);
+    return value;
 }
 
 int Show(const Args& args)
@@ -246,19 +271,16 @@ int Export(const Args& args)
     std::string image;
     std::string label;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--iso" || args[i] == "--label") {
-            std::string& value = args[i] == "--iso" ? image : label;
-            value = i + 1 < args.size() ? args[++i] : "";
-            if (value.empty())
-                throw UsageError(args[i - 1] + (&value == &image ? " takes an image file" : " takes a label"));
+        if (args[i] == "--iso") {
+            image = OptionValue(args, i, "an image file");
+        } else if (args[i] == "--label") {
+            label = OptionValue(args, i, "a label");
         } else if (args[i] == "--yes") {
             request.keepOutsideLinks = true;
         } else if (args[i] == "--strict") {
             request.strict = true;
         } else if (args[i] == "--from") {
-            request.fromFolder = i + 1 < args.size() ? args[++i] : "";
-            if (request.fromFolder.empty())
-                throw UsageError("--from takes a folder");
+            request.fromFolder = OptionValue(args, i, "a folder");
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             throw UsageError("export has no option " + args[i]);
         } else {
@@ -277,7 +299,8 @@ int Export(const Args& args)
         return ExportProject(request, stdout, stderr);
     }
     const IsoRequest iso = PrepareIsoRequest(request.projectFile, request.cdRoot, image, label, stderr);
-    CheckIsoTarget(iso);
+    if (const std::optional<std::string> problem = IsoTargetProblem(iso))
+        throw InputError(*problem);
     const int status = ExportProject(request, stdout, stderr);
     if (status != 0) {
         // Under --strict a warning ends here too: CI gets no image of a CD it was told to refuse.
@@ -287,6 +310,28 @@ int Export(const Args& args)
     WriteIsoImage(iso);
     Print(stdout, iso.image + "\n");
     return 0;
+}
+
+int Check(const Args& args)
+{
+    ExportRequest request;
+    Args operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--from") {
+            request.fromFolder = OptionValue(args, i, "a folder");
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            throw UsageError("check has no option " + args[i]);
+        } else {
+            operands.push_back(args[i]);
+        }
+    }
+    if (operands.empty() || operands.size() > 2)
+        throw UsageError("check takes a project file and, if it is to be read as on a CD, the CD root folder");
+    request.projectFile = operands[0];
+    request.cdRoot = operands.size() == 2 ? operands[1] : "";
+    if (operands.size() == 2 && request.cdRoot.empty())
+        throw UsageError("check takes a CD root folder, not an empty text");
+    return CheckProjectFile(request, stdout);
 }
 
 int Run(const Args& args)
@@ -314,6 +359,8 @@ int Run(const Args& args)
         return Write(rest);
     if (command == "export")
         return Export(rest);
+    if (command == "check")
+        return Check(rest);
     throw UsageError("unknown command " + command);
 }
 

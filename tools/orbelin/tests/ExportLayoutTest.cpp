@@ -194,8 +194,9 @@ TEST_F(ExportLayout, IntoTheFolderItsProgramsComeFromKeepsThemWhateverTheAnswer)
 
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "completed" : "declined");
-        const ExportResult result = ExportCdLayout(OneTab("C:\\Far.rar"), cd.string(), autorun.string(), files_,
-                                                   [keep](const std::string&) { return keep; });
+        const ExportResult result =
+            ExportCdLayout(OneTab("C:\\Far.rar"), cd.string(), autorun.string(), files_,
+                           {[keep](const std::string&) { return keep; }, ExportAnyway});
 
         EXPECT_EQ(result.outcome, keep ? ExportOutcome::Done : ExportOutcome::Cancelled);
         EXPECT_TRUE(result.missing.empty());
@@ -416,7 +417,8 @@ TEST_F(ExportLayout, IntoItsOwnFolderSpeltAnyWayKeepsEveryFileOfTheUsers)
             WriteOnDrive(cd + "\\autorun\\" + name, ReadBytes(InBase(name)));
 
         const ExportResult result =
-            ExportCdLayout(OneTab("game.rar", "autorun.ico"), c.cdRoot, c.dir, files_, [](const std::string&) { return true; });
+            ExportCdLayout(OneTab("game.rar", "autorun.ico"), c.cdRoot, c.dir, files_,
+                           {[](const std::string&) { return true; }, ExportAnyway});
 
         EXPECT_EQ(result.outcome, ExportOutcome::Done);
         EXPECT_EQ(result.missing, std::vector<std::string>{});

@@ -106,11 +106,15 @@ std::vector<std::string> LayoutFixture::Entries(const std::string& drivePath) co
 
 ExportResult LayoutFixture::Export(const ProjectData& project, const std::string& shownCdRoot, bool keepAnswer)
 {
-    return ExportCdLayout(project, shownCdRoot, baseDir_, files_, [this, keepAnswer](const std::string& value) {
+    const auto keep = [this, keepAnswer](const std::string& value) {
         asked_.push_back(value);
         return keepAnswer;
-    });
+    };
+    // The layout's rules are these tests' own; the check before export has its own.
+    return ExportCdLayout(project, shownCdRoot, baseDir_, files_, {keep, ExportAnyway});
 }
+
+bool ExportAnyway(const std::vector<Finding>&) { return true; }
 
 std::string LayoutFixture::InBase(const std::string& name) const
 {

@@ -48,5 +48,7 @@ private:
 
 orbelin::ListType Tab(const std::string& name, const std::string& compFile, const std::string& compType,
                       const std::string& newDir = "", const std::string& iconFile = "");
+// The answer to the check before export that writes the layout all the same.
+bool ExportAnyway(const std::vector<orbelin::Finding>& findings);
 // The file names of paths, in order.
 std::vector<std::string> NamesOf(const std::vector<std::string>& paths);

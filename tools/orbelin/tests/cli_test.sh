@@ -147,7 +147,7 @@ run checksum folder.dat; expect_error "checksum of a folder" 1 "folder.dat: cann
 run write folder.dat <example.json; expect_error "write onto a folder" 1 "folder.dat: cannot write (Is a folder)"
 
 # every command's --help is its usage
-for command in show checksum stamp write export; do
+for command in show checksum stamp write export check; do
     run "$command" --help; expect_status "$command --help" 0
     usages=$(grep -c '^\(usage:\|      \) orbelin ' <<<"$out")
     [[ $out == "usage: orbelin $command "* && $usages == $([[ $command == stamp ]] && echo 2 || echo 1) ]] ||
@@ -155,10 +155,12 @@ for command in show checksum stamp write export; do
 done
 
 # export: programs and icons in from/, the CD root in cd/ (a full path, the same text under wine)
-mkdir -p from/icons cd
+# with the project's archives and program
+mkdir -p from/icons cd/Data
 head -c 4096 /dev/urandom >from/extract.exe
 for name in unace.exe pkunzip.exe unrar32.exe autorun.ico; do echo "$name stand-in" >from/$name; done
 echo "tab icon" >from/icons/Tab.ico
+for name in Data/Game.rar Data/Other.zip Setup.exe; do echo "$name" >cd/$name; done
 cd_root="$work/cd"
 # A project whose second tab has the archive $1 (JSON-escaped).
 write_project() {
@@ -170,8 +172,9 @@ write_project() {
 crlf() { printf '%s\r\n' "$@"; }
 separator=----------------------------
 expect_no_layout() { # name
-    [[ -z $(ls -A cd) ]] || fail "$1: the CD root holds $(ls -A cd)"
+    [[ $(ls -A cd | tr '\n' ' ') == "Data Setup.exe " ]] || fail "$1: the CD root holds $(ls -A cd)"
 }
+clear_layout() { rm -rf cd/autorun cd/autorun.inf; }
 expect_stamped_extractor() { # name
     local changed checksum
     changed=$(cmp -l from/extract.exe cd/autorun/autorun.exe | awk '$1 < 657 || $1 > 660' | wc -l)
@@ -180,7 +183,7 @@ expect_stamped_extractor() { # name
     run stamp --show cd/autorun/autorun.exe; [[ $out == "$checksum" ]] || fail "$1: stamp $out, checksum $checksum"
 }
 
-write_project 'Data\\Other.zip'
+write_project '\\Data\\Other.zip'
 run export missing.obq "$cd_root" --from from; expect_error "export a missing project" 1 "missing.obq"
 expect_no_layout "export a missing project"
 run export project.obq "$work/nocd" --from from; expect_error "export into a missing CD root" 1 "nocd"
@@ -194,7 +197,7 @@ run export project.obq "$cd_root" --from from; expect_status "export" 0
     fail "export: printed $out"
 cmp -s cd/autorun.inf <(crlf '[AUTORUN]' 'open=AUTORUN\AUTORUN.EXE' 'icon=AUTORUN\AUTORUN.ICO') || fail "export: autorun.inf"
 cmp -s cd/autorun/extract.dat <(crlf $separator '*Game' '..\DATA\GAME.RAR' RAR '>TAB.ICO<' $separator \
-    '*Other' 'Data\Other.zip' ZIP $separator '@Setup' '..\SETUP.EXE /S' $separator '$c:\games' $separator) ||
+    '*Other' '\Data\Other.zip' ZIP $separator '@Setup' '..\SETUP.EXE /S' $separator '$c:\games' $separator) ||
     fail "export: extract.dat is"$'\n'"$(cat -A cd/autorun/extract.dat)"
 expect_stamped_extractor "export"
 for name in unace.exe pkunzip.exe unrar32.exe autorun.ico; do
@@ -203,13 +206,15 @@ done
 cmp -s from/icons/Tab.ico cd/autorun/TAB.ICO || fail "export: tab icon not copied as TAB.ICO"
 [[ ! -e cd/autorun/autorun.dat ]] || fail "export: autorun.dat left"
 
-rm -r cd/*
+clear_layout
 write_project 'C:\\Archives\\Game.rar'
 run export project.obq "$cd_root" --from from; expect_status "export a drive path outside" 1
 [[ $err == *'C:\Archives\Game.rar'*$'\n'*"cancelled"* ]] || fail "export a drive path outside: stderr $err"
 expect_no_layout "export a drive path outside"
 run export --yes project.obq "$cd_root" --from from; expect_status "export --yes" 0
-[[ $(wc -l <stderr) == 1 && $err == *'C:\Archives\Game.rar'* ]] || fail "export --yes: stderr $err"
+# the check's finding (no such archive here) and the link
+[[ $(wc -l <stderr) == 2 && $err == *'C:\Archives\Game.rar: Tab "Other": archive not found'* &&
+   $err == *'C:\Archives\Game.rar lies outside the CD root'* ]] || fail "export --yes: stderr $err"
 grep -q $'^C:\\\\Archives\\\\Game.rar\r$' cd/autorun/extract.dat || fail "export --yes: the path is not kept"
 
 mv from/unrar32.exe unrar32.exe
@@ -220,7 +225,7 @@ mv unrar32.exe from/
 
 # Without --from the programs come from the tool's own folder.
 cp "$orbelin_path" from/
-rm -r cd/*
+clear_layout
 orbelin_path="$work/from/$(basename "$orbelin_path")" run export --yes project.obq "$cd_root"
 expect_status "export from the tool's folder" 0
 expect_stamped_extractor "export from the tool's folder"
@@ -228,7 +233,7 @@ cmp -s from/unace.exe cd/autorun/unace.exe || fail "export from the tool's folde
 
 # DIR is CDROOT/autorun named otherwise than the export names it, with a tab icon from
 # there: every file of the user's stays as it was.
-rm -r cd/*; mkdir -p cd/autorun kept
+clear_layout; mkdir -p cd/autorun kept
 for name in extract.exe unace.exe pkunzip.exe unrar32.exe autorun.ico; do
     cp from/$name cd/autorun/$name; cp from/$name kept/$name
 done
@@ -245,21 +250,45 @@ done
 [[ $(ls cd/autorun | tr '\n' ' ') == "autorun.exe autorun.ico extract.dat extract.exe pkunzip.exe unace.exe unrar32.exe " ]] ||
     fail "export into DIR itself left $(ls cd/autorun)"
 
-# a project without a tab: a warning, which --strict makes a failure
-rm -r cd/*
+# the check before export: alone, and as the export's warnings, which --strict makes a failure
+clear_layout
+write_project '\\Data\\Other.zip'
+run check project.obq "$cd_root" --from from; expect_status "check a sound project" 0
+[[ -z $out && -z $err ]] || fail "check a sound project: $out $err"
+echo '{"tabs":[{"TabName":"Game","CompType":"7Z","CompFile":"\\Data\\Lost.rar"}],
+       "buttons":[{"ButtonName":"Setup","ButtonRun":"..\\Missing.exe /s"},{"ButtonName":"Notes","ButtonRun":"notepad x.txt"}]}' |
+    run write findings.obq
+run check findings.obq "$cd_root" --from from; expect_status "check findings" 1
+expected_findings=(
+    "\\Data\\Lost.rar: Tab \"Game\": archive not found at $cd_root\\Data\\Lost.rar"
+    "\\Data\\Lost.rar: Tab \"Game\": the compression type \"7Z\" starts no unpacking program (the extractor takes RAR, ACE or ZIP, by the first three letters)"
+    "..\\Missing.exe /s: Extra button \"Setup\": file to launch not found at $cd_root\\Missing.exe")
+[[ $out == "$(printf '%s\n' "${expected_findings[@]}")" ]] || fail "check findings: printed"$'\n'"$out"
+echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"Lost.rar"}]}' | run write testrun.obq
+run check testrun.obq --from from; expect_status "check as the test run" 1
+[[ $out == 'Lost.rar: Tab "Game": archive not found at '*"from"?"Lost.rar" ]] || fail "check as the test run: $out"
 echo '{}' | run write notab.obq
-run export notab.obq "$cd_root" --from from; expect_status "export without a tab" 0
-[[ $err == *"notab.obq has no tab"*'"You must have at least 1 tab to run the extractor"'* ]] || fail "export without a tab: stderr $err"
+run check notab.obq "$cd_root" --from from; expect_status "check without a tab" 1
+[[ $out == 'No tab: the extractor will only show "You must have at least 1 tab to run the extractor" and end' ]] ||
+    fail "check without a tab: $out"
+run export findings.obq "$cd_root" --from from; expect_status "export despite findings" 0
+[[ $(grep -c '^orbelin: warning: ' stderr) == 3 && $err == *"Lost.rar: Tab \"Game\": archive not found"* ]] ||
+    fail "export despite findings: stderr $err"
+[[ -e cd/autorun.inf && -e cd/autorun/autorun.exe ]] || fail "export despite findings: no layout"
 run export --strict notab.obq "$cd_root" --from from; expect_status "export --strict without a tab" 1
 [[ -e cd/autorun.inf && -e cd/autorun/autorun.exe ]] || fail "export --strict without a tab: no layout"
+run export --strict project.obq "$cd_root" --from from; expect_status "export --strict of a sound project" 0
+write_project 'C:\\Archives\\Game.rar'
 run export --strict project.obq "$cd_root" --from from --yes; expect_status "export --strict --yes of a drive path" 1
 
-# the real cause of a stop, before anything is written
-rm -r cd/*; echo "a file of the user's" >cd/autorun
-run export own.obq "$cd_root" --from from; expect_error "export with a file named autorun" 1 "autorun: cannot create the folder (File exists)"
+# the real cause of a stop, before anything is written (of a project the check passes)
+echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"\\game.rar"}]}' | run write root.obq
+clear_layout; echo "a file of the user's" >cd/autorun; echo rar >cd/game.rar
+run export root.obq "$cd_root" --from from; expect_error "export with a file named autorun" 1 "autorun: cannot create the folder (File exists)"
 mkdir readonly # a CD root that cannot be written, as a recorded CD
+echo rar >readonly/game.rar
 if mount --bind readonly readonly && mount -o remount,ro,bind readonly; then
-    run export own.obq "$work/readonly" --from from
+    run export root.obq "$work/readonly" --from from
     expect_error "export into a read-only CD root" 1 "autorun: cannot create the folder (File access denied)"
     umount readonly
 else
@@ -273,7 +302,8 @@ run export own.obq "$cd_root" --from from; expect_error "export onto a folder ex
 for args in "" "bogus" "show" "show --as" "show --as setup edge.dat" "show --bogus edge.dat" \
             "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "stamp --bogus a b" \
             "stamp --force --show extract.exe" "write" \
-            "export" "export project.obq" "export a b c" "export project.obq cd --from" "export --bogus project.obq cd"; do
+            "export" "export project.obq" "export a b c" "export project.obq cd --from" "export --bogus project.obq cd" \
+            "check" "check a b c" "check project.obq --from" "check --test project.obq"; do
     # shellcheck disable=SC2086
     run $args </dev/null; expect_status "usage: orbelin $args" 2
 done

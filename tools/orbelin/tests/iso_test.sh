@@ -34,7 +34,7 @@ for name in unace.exe pkunzip.exe unrar32.exe autorun.ico; do echo "$name stand-
 head -c 300000 /dev/urandom >cd/Data/Game.rar
 echo "read me" >"cd/Data/Spät €.txt"
 echo "deep" >cd/Data/Deep/Er/file.txt
-echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"Data\\Game.rar"}]}' >project.json
+echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"\\Data\\Game.rar"}]}' >project.json
 run write "my demo project.obq" <project.json; expect_status "write the project" 0
 export_iso() { run export "my demo project.obq" "$work/cd" --from "$work/from" --iso "$@"; }
 

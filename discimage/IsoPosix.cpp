@@ -13,9 +13,8 @@
 
 #include "IoError.h"
 #include "IsoPlatform.h"
-#include "ToolErrors.h"
 
-using namespace orbelin;
+namespace orbelin {
 
 namespace {
 
@@ -75,20 +74,20 @@ void ListFolder(const std::string& cdRoot, const std::string& relative, std::vec
         item.shown = Join(cdRoot, item.relative);
         const std::optional<std::u16string> units = Utf16(name);
         if (!units)
-            throw InputError(item.shown + " cannot go on the image: its name is not UTF-8 text");
+            throw Error(item.shown + " cannot go on the image: its name is not UTF-8 text");
         if (const std::optional<std::string> problem = JolietNameProblem(*units))
-            throw InputError(item.shown + " cannot go on the image: " + *problem);
+            throw Error(item.shown + " cannot go on the image: " + *problem);
         if (const std::optional<std::string> problem = JolietPathProblem(item.relative.size()))
-            throw InputError(item.shown + " cannot go on the image: " + *problem);
+            throw Error(item.shown + " cannot go on the image: " + *problem);
         struct stat info;
         if (stat(item.shown.c_str(), &info) != 0)
             throw IoError(LastFileErrorCode(), item.shown, "cannot be read for the image");
         struct stat own;
         const bool isLink = lstat(item.shown.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
         if (S_ISDIR(info.st_mode) && isLink)
-            throw InputError(item.shown + " cannot go on the image: it is a link to a folder (copy the folder there)");
+            throw Error(item.shown + " cannot go on the image: it is a link to a folder (copy the folder there)");
         if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
-            throw InputError(item.shown + " cannot go on the image: it is neither a file nor a folder");
+            throw Error(item.shown + " cannot go on the image: it is neither a file nor a folder");
         item.folder = S_ISDIR(info.st_mode);
         item.size = item.folder ? 0 : static_cast<std::uint64_t>(info.st_size);
         items.push_back(item);
@@ -249,3 +248,5 @@ std::string StagingFolder()
 }
 
 const char* StagingVariable() { return "TMPDIR"; }
+
+} // namespace orbelin

@@ -9,6 +9,8 @@
 
 struct archive_entry;
 
+namespace orbelin {
+
 #ifdef _WIN32
 using NativeText = std::wstring;
 #else
@@ -24,7 +26,7 @@ struct CdRootItem {
 };
 
 // Everything under the CD root, each folder before what it holds, in the order of their
-// names' code units. Throws InputError for what a CD cannot hold as it is (see the names'
+// names' code units. Throws Error for what a CD cannot hold as it is (see the names'
 // rules in DiscImage.h, links to folders, devices) and IoError when a folder cannot be read.
 std::vector<CdRootItem> ListCdRoot(const std::string& cdRoot);
 
@@ -95,3 +97,5 @@ bool LiesInFolder(const std::string& path, const std::string& folder);
 // Where libarchive keeps its working copy of the image's file data, and the variable that moves it.
 std::string StagingFolder();
 const char* StagingVariable();
+
+} // namespace orbelin

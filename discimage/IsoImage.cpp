@@ -3,28 +3,45 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <memory>
 #include <vector>
 
 #include "IoError.h"
 #include "IsoPlatform.h"
-#include "Output.h"
-#include "PlatformFiles.h"
-#include "ToolErrors.h"
 
-using namespace orbelin;
+namespace orbelin {
 
 namespace {
 
 using ArchivePtr = std::unique_ptr<archive, decltype(&archive_write_free)>;
 using EntryPtr = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
 
-la_ssize_t WriteToImage(archive*, void* image, const void* bytes, size_t count)
+// The image being written and how far it has come: each file's bytes are read once into the
+// writer's working copy, and written once more into the image when the writer closes.
+struct Writing {
+    ImageFile& image;
+    const IsoProgress& progress;
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+
+    void Advance(std::uint64_t bytes)
+    {
+        done = std::min(done + bytes, total);
+        if (progress)
+            progress(done, total);
+    }
+};
+
+la_ssize_t WriteToImage(archive*, void* state, const void* bytes, size_t count)
 {
-    return static_cast<ImageFile*>(image)->Append(bytes, count) ? static_cast<la_ssize_t>(count) : -1;
+    auto& writing = *static_cast<Writing*>(state);
+    if (!writing.image.Append(bytes, count))
+        return -1;
+    writing.Advance(count);
+    return static_cast<la_ssize_t>(count);
 }
 
 // A failure of libarchive, told as the folder that ran out of space when that is what happened.
@@ -50,8 +67,9 @@ void SetOption(archive* writer, const char* option, const std::string& value)
                     archive_error_string(writer));
 }
 
-void AddItem(archive* writer, const ImageFile& image, const IsoRequest& request, const CdRootItem& item)
+void AddItem(archive* writer, Writing& writing, const IsoRequest& request, const CdRootItem& item)
 {
+    const ImageFile& image = writing.image;
     EntryPtr entry(archive_entry_new(), archive_entry_free);
     SetEntryPath(entry.get(), item);
     // The same owner, mode and time for every file, whoever wrote the CD root and when.
@@ -77,6 +95,7 @@ void AddItem(archive* writer, const ImageFile& image, const IsoRequest& request,
             break;
         if (archive_write_data(writer, buffer.data(), count) != static_cast<la_ssize_t>(count))
             Fail(writer, image, request, item.shown);
+        writing.Advance(count);
     }
     if (total != item.size)
         throw Error(item.shown + " changed while the image was written; the image is not written");
@@ -84,48 +103,26 @@ void AddItem(archive* writer, const ImageFile& image, const IsoRequest& request,
 
 } // namespace
 
-IsoRequest PrepareIsoRequest(const std::string& projectFile, const std::string& cdRoot, const std::string& image,
-                             const std::string& label, std::FILE* err)
-{
-    IsoRequest request;
-    request.cdRoot = FullPath(cdRoot);
-    request.image = FullPath(image);
-    if (label.empty()) {
-        const VolumeLabel fromProject = DefaultVolumeLabel(projectFile);
-        request.label = fromProject.text;
-        if (fromProject.changed)
-            Print(err, "orbelin: note: the image's label is " + request.label + ", the project's name made what a CD's "
-                       "label holds (A-Z, 0-9 and _, at most " + std::to_string(MaxVolumeLabel) + "); --label names another\n");
-    } else {
-        const std::optional<std::string> checked = CheckedVolumeLabel(label);
-        if (!checked)
-            throw UsageError("--label takes 1 to " + std::to_string(MaxVolumeLabel) +
-                             " of the letters A to Z, the digits and _ (what a CD's label holds), not " + label);
-        request.label = *checked;
-    }
-    try {
-        request.time = ImageTime(std::getenv("SOURCE_DATE_EPOCH"));
-    } catch (const Error& e) {
-        throw InputError(e.what());
-    }
-    return request;
-}
-
-void CheckIsoTarget(const IsoRequest& request)
+std::optional<std::string> IsoTargetProblem(const IsoRequest& request)
 {
     if (!FolderExists(FolderOf(request.image)))
-        throw InputError("the folder " + FolderOf(request.image) + " of the image does not exist");
+        return "the folder " + FolderOf(request.image) + " of the image does not exist";
     if (LiesInFolder(request.image, request.cdRoot))
-        throw InputError("the image " + request.image + " lies in the CD root " + request.cdRoot +
-                         ", which it would hold itself: write it elsewhere");
+        return "the image " + request.image + " lies in the CD root " + request.cdRoot +
+               ", which it would hold itself: write it elsewhere";
+    return std::nullopt;
 }
 
-void WriteIsoImage(const IsoRequest& request)
+void WriteIsoImage(const IsoRequest& request, const IsoProgress& progress)
 {
-    CheckIsoTarget(request);
+    if (const std::optional<std::string> problem = IsoTargetProblem(request))
+        throw Error(*problem);
     const NameCharacterSet names;
     const std::vector<CdRootItem> items = ListCdRoot(request.cdRoot);
     ImageFile image(request.image);
+    Writing writing{image, progress};
+    for (const CdRootItem& item : items)
+        writing.total += 2 * item.size;
 
     const ArchivePtr writer(archive_write_new(), archive_write_free);
     if (!writer || archive_write_set_format_iso9660(writer.get()) != ARCHIVE_OK)
@@ -135,10 +132,10 @@ void WriteIsoImage(const IsoRequest& request)
     SetOption(writer.get(), "volume-id", request.label);
     // The image ends with its last sector, not padded to the writer's block size.
     archive_write_set_bytes_in_last_block(writer.get(), 1);
-    if (archive_write_open(writer.get(), &image, nullptr, WriteToImage, nullptr) != ARCHIVE_OK)
+    if (archive_write_open(writer.get(), &writing, nullptr, WriteToImage, nullptr) != ARCHIVE_OK)
         Fail(writer.get(), image, request, "opening the image");
     for (const CdRootItem& item : items)
-        AddItem(writer.get(), image, request, item);
+        AddItem(writer.get(), writing, request, item);
     if (archive_write_close(writer.get()) != ARCHIVE_OK)
         Fail(writer.get(), image, request, "finishing the image");
 
@@ -151,3 +148,5 @@ void WriteIsoImage(const IsoRequest& request)
     }
     image.Commit();
 }
+
+} // namespace orbelin

@@ -11,10 +11,9 @@
 
 #include "IoError.h"
 #include "IsoPlatform.h"
-#include "ToolErrors.h"
 #include "WideFiles.h"
 
-using namespace orbelin;
+namespace orbelin {
 
 namespace {
 
@@ -65,18 +64,18 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
         item.relative = relative.empty() ? name : relative + L"/" + name;
         item.shown = shownFolder + "\\" + winui::Narrowed(name);
         if (const std::optional<std::string> problem = JolietNameProblem(std::u16string(name.begin(), name.end())))
-            throw InputError(item.shown + " cannot go on the image: " + *problem);
+            throw Error(item.shown + " cannot go on the image: " + *problem);
         if (const std::optional<std::string> problem = JolietPathProblem(winui::Narrowed(item.relative).size()))
-            throw InputError(item.shown + " cannot go on the image: " + *problem);
+            throw Error(item.shown + " cannot go on the image: " + *problem);
         // libarchive forms the ISO 9660 and Rock Ridge names from the code page's form of a name
         // ("?" for what it lacks) and keeps one file of two whose forms are the same.
         const std::string codePageForm = winui::Narrowed(name);
         if (!codePageNames.insert(codePageForm).second)
-            throw InputError(item.shown + " cannot go on the image: in the system's code page its name is " +
+            throw Error(item.shown + " cannot go on the image: in the system's code page its name is " +
                              codePageForm + ", as another's in that folder is (rename one)");
         item.folder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         if (item.folder && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            throw InputError(item.shown + " cannot go on the image: it is a link to a folder (copy the folder there)");
+            throw Error(item.shown + " cannot go on the image: it is a link to a folder (copy the folder there)");
         item.size = item.folder ? 0 : (std::uint64_t{entry.nFileSizeHigh} << 32 | entry.nFileSizeLow);
         items.push_back(item);
         if (item.folder)
@@ -235,3 +234,5 @@ std::string StagingFolder()
 }
 
 const char* StagingVariable() { return "TMP"; }
+
+} // namespace orbelin
