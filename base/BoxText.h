@@ -8,7 +8,8 @@ namespace orbelin {
 
 // The text with line breaks ("\n") added around and inside every word (a run without blanks
 // and line breaks) wider than maxWidth: such a word gets lines of its own, each broken after
-// the last backslash or slash that fits, else where the width runs out. Nothing is taken
+// the last backslash or slash that fits, else where the width runs out; the text after
+// it goes on where the word ends (a path's last name and what follows). Nothing is taken
 // away, and a text whose every word fits comes back as it was. widthOf(text, length) gives
 // the width of the first length characters of text.
 template <class TextWidth>
@@ -18,16 +19,12 @@ std::string BreakWideWords(const std::string& text, int maxWidth, const TextWidt
     const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
     const auto endsLine = [](const std::string& done) { return !done.empty() && (done.back() == '\n' || done.back() == '\r'); };
     std::string result;
-    bool afterWideWord = false; // what follows a broken word starts a line of its own
     const std::size_t size = text.size();
     for (std::size_t at = 0; at < size;) {
         std::size_t end = at;
         if (isBlank(text[at])) {
             while (end < size && isBlank(text[end]))
                 result += text[end++];
-            if (afterWideWord && end < size && !endsLine(result))
-                result += '\n';
-            afterWideWord = false;
             at = end;
             continue;
         }
@@ -47,8 +44,7 @@ std::string BreakWideWords(const std::string& text, int maxWidth, const TextWidt
                     lineEnd = separator + 1;
                     break;
                 }
-            afterWideWord = start > at || lineEnd < end;
-            if (afterWideWord && !endsLine(result) && !result.empty())
+            if ((start > at || lineEnd < end) && !endsLine(result) && !result.empty())
                 result += '\n';
             result.append(text, start, lineEnd - start);
             start = lineEnd;

@@ -28,8 +28,8 @@ target_setup() {
     rar2)
         sources=("$here/Rar2ReaderFuzz.cpp" "$root"/unpack/rar2/*.cpp "$root/unpack/rar2/tests/ReadArchive.cpp"
                  "$root/unpack/core/UnpackRules.cpp" "$root"/base/*.cpp)
-        headers=("$root"/unpack/rar2/*.h "$root/unpack/rar2/tests/ReadArchive.h" "$root"/unpack/core/*.h "$root"/base/*.h)
-        includes=("$root/base" "$root/unpack/core" "$root/unpack/rar2" "$root/unpack/rar2/tests")
+        headers=("$root"/unpack/rar2/*.h "$root/unpack/rar2/tests/ReadArchive.h" "$root"/unpack/core/*.h "$root"/base/*.h "$root/projectdata/ArchiveTypes.h")
+        includes=("$root/base" "$root/projectdata" "$root/unpack/core" "$root/unpack/rar2" "$root/unpack/rar2/tests")
         flags=()
         libraries=(-lz)
         corpus=$here/rar2-corpus

@@ -3,7 +3,7 @@
 #include "ErrorBox.h"
 #include "Files.h"
 #include "IoError.h"
-#include "LibarchiveReader.h"
+#include "OpenArchive.h"
 #include "VolumeFiles.h"
 #include "VolumeNames.h"
 #include "WideFiles.h"
@@ -128,7 +128,7 @@ void Unpacker::Run()
     }
     std::string entryName; // the entry being read, for the words of a failure
     try {
-        const auto reader = OpenLibarchiveReader(VolumeFiles(archive_, signature_.format), DecodeStoredName);
+        const auto reader = OpenArchiveReader(VolumeFiles(archive_, signature_.format), DecodeStoredName);
         Unpack(*reader, entryName);
     } catch (const ArchiveError& error) {
         outcome_.failure = FailureText(error, archiveName_, entryName);

@@ -15,7 +15,7 @@ TEST(BoxText, WideWordsGetLinesOfTheirOwnBrokenAfterSeparators)
     };
     const BreakCase cases[] = {
         {"File has changed\n\rDo you wish to save the file?", 10, "File has changed\n\rDo you wish to save the file?"},
-        {"Nothing: C:\\aaaa\\bbbb\\cccc of it", 10, "Nothing: \nC:\\aaaa\\\nbbbb\\cccc \nof it"},
+        {"Nothing: C:\\aaaa\\bbbb\\cccc of it", 10, "Nothing: \nC:\\aaaa\\\nbbbb\\cccc of it"},
         {"C:\\aaaa\\bbbb\\cccc", 10, "C:\\aaaa\\\nbbbb\\cccc"},
         {"Path:\nC:\\aaaa\\bbbb\\cccc\nend", 10, "Path:\nC:\\aaaa\\\nbbbb\\cccc\nend"},
         {"abcdefghijkl", 5, "abcde\nfghij\nkl"},                 // no separator to break after

@@ -787,6 +787,16 @@ MessageBoxInfo ReadMessageBox(HWND box)
     return info;
 }
 
+std::string WithoutAddedBreaks(const std::string& shown, const std::string& expected)
+{
+    std::string text;
+    for (std::size_t at = 0; at < shown.size(); ++at)
+        if (shown[at] != '\n' || (text.size() < expected.size() && expected[text.size()] == '\n'))
+            text += shown[at];
+    return text;
+}
+
+
 bool AnswerMessageBox(HWND box, int buttonId, DWORD timeoutMs)
 {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),

@@ -153,6 +153,8 @@ struct MessageBoxInfo {
 // A visible message box of the process (file dialogs are not taken for one).
 HWND WaitMessageBox(DWORD processId, DWORD timeoutMs = DefaultTimeoutMs);
 MessageBoxInfo ReadMessageBox(HWND box);
+// The text a box shows, but for the line breaks it added to fit a long word on the screen.
+std::string WithoutAddedBreaks(const std::string& shown, const std::string& expected);
 // Presses the box's button and waits until the box has gone.
 bool AnswerMessageBox(HWND box, int buttonId, DWORD timeoutMs = DefaultTimeoutMs);
 const char* BoxIconName(BoxIcon icon);

@@ -106,15 +106,6 @@ EditorWindow EditorTest::StartAndShow(const std::string& parameters)
     return WaitMainWindow();
 }
 
-std::string WithoutAddedBreaks(const std::string& shown, const std::string& expected)
-{
-    std::string text;
-    for (std::size_t at = 0; at < shown.size(); ++at)
-        if (shown[at] != '\n' || (text.size() < expected.size() && expected[text.size()] == '\n'))
-            text += shown[at];
-    return text;
-}
-
 void EditorTest::Answer(const ExpectedBox& expected, int answer)
 {
     const HWND box = WaitMessageBox(Id());

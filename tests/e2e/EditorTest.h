@@ -67,8 +67,6 @@ extern const ExpectedBox ExtractExeNotFound;
 // The program-wide error box with this text.
 ExpectedBox ErrorBox(const std::string& text);
 
-// The text a box shows, but for the line breaks it added to fit a long word on the screen.
-std::string WithoutAddedBreaks(const std::string& shown, const std::string& expected);
 // The two files hold the same bytes; a failure names them instead of printing them.
 ::testing::AssertionResult SameFileBytes(const std::string& a, const std::string& b);
 // The file is the built extract.exe stamped for the data file: the same bytes but the 4 at

@@ -20,6 +20,14 @@
 namespace e2e {
 namespace {
 
+// The box's text is expected, but for the line breaks it added to fit a long path.
+::testing::AssertionResult BoxShows(const std::string& shown, const std::string& expected)
+{
+    if (WithoutAddedBreaks(shown, expected) == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the box shows\n" << shown << "\ninstead of\n" << expected;
+}
+
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // The three command lines, byte for byte as the extractor writes them.
@@ -247,10 +255,10 @@ TEST(Unpack, EachFormatAndMethodIsUnpackedAsANativeToolUnpacksIt)
         const std::string target = scratch.Join("Games\\Game 1");
         const Outcome outcome = Unpack(c.line("..\\DATA\\" + name, target), scratch.Join("AUTORUN"));
         const std::string installed = InstalledText(FileCount(reference), name, target);
-        EXPECT_EQ(outcome.box.text, c.link.empty() ? installed
+        EXPECT_TRUE(BoxShows(outcome.box.text, c.link.empty() ? installed
                                                    : name + " was not installed completely.\n\nNot installed:\n" + c.link +
                                                          ": it is a link.\n\n" +
-                                                         installed.substr(0, installed.find(" of ")) + installed.substr(installed.find(" installed")));
+                                                         installed.substr(0, installed.find(" of ")) + installed.substr(installed.find(" installed"))));
         EXPECT_EQ(outcome.box.caption, "Installing " + name);
         EXPECT_EQ(outcome.exitCode, c.link.empty() ? 0u : 1u);
         // Names, bytes, times, folders. libarchive reads a ZIP's time to the two seconds of
@@ -314,8 +322,8 @@ TEST(Unpack, VolumeSetsFromTheirFirstVolume)
         const std::string target = scratch.Join("out");
         const Outcome outcome = Unpack(RarLine("DATA\\" + c.named, target), scratch.Join(""));
         if (!c.failure.empty()) {
-            EXPECT_EQ(outcome.box.text, c.named + " was not installed completely.\n\n" + c.failure +
-                                            "\n\n0 files installed in " + target + ".");
+            EXPECT_TRUE(BoxShows(outcome.box.text, c.named + " was not installed completely.\n\n" + c.failure +
+                                            "\n\n0 files installed in " + target + "."));
             EXPECT_EQ(outcome.exitCode, 1u);
             // The file the missing volume cuts is not left behind.
             EXPECT_TRUE(FileTree(target).empty());
@@ -323,7 +331,7 @@ TEST(Unpack, VolumeSetsFromTheirFirstVolume)
         }
         const auto reference = Reference(scratch, fixtures, c.reference);
         ASSERT_FALSE(reference.empty());
-        EXPECT_EQ(outcome.box.text, InstalledText(FileCount(reference), c.named, target));
+        EXPECT_TRUE(BoxShows(outcome.box.text, InstalledText(FileCount(reference), c.named, target)));
         EXPECT_EQ(outcome.exitCode, 0u);
         ExpectSameTree(FileTree(target), reference, c.reference != Tool::Unar);
     }
@@ -375,8 +383,8 @@ TEST(Unpack, NamesInTheirOwnCodePage)
         if (c.refused.empty()) {
             EXPECT_EQ(outcome.exitCode, 0u) << outcome.box.text;
         } else {
-            EXPECT_EQ(outcome.box.text, "NAMES.ARC was not installed completely.\n\nNot installed:\n" + c.refused +
-                                            "\n1 file installed in " + target + ".");
+            EXPECT_TRUE(BoxShows(outcome.box.text, "NAMES.ARC was not installed completely.\n\nNot installed:\n" + c.refused +
+                                            "\n1 file installed in " + target + "."));
             EXPECT_EQ(tree.size(), 1u);
         }
     }
@@ -413,7 +421,7 @@ TEST(Unpack, RefusesEntriesThatWouldLandOutsideTheFolder)
     const Outcome outcome = Unpack(RarLine("EVIL.ZIP", target), scratch.Join("work"));
     EXPECT_EQ(outcome.exitCode, 1u);
     EXPECT_EQ(outcome.box.icon, BoxIcon::Error);
-    EXPECT_EQ(outcome.box.text, "EVIL.ZIP was not installed completely.\n\nNot installed:\n"
+    EXPECT_TRUE(BoxShows(outcome.box.text, "EVIL.ZIP was not installed completely.\n\nNot installed:\n"
                                 "../x: it would be written outside the folder.\n"
                                 "C:\\x: it would be written outside the folder.\n"
                                 "\\x: it would be written outside the folder.\n"
@@ -422,7 +430,7 @@ TEST(Unpack, RefusesEntriesThatWouldLandOutsideTheFolder)
                                 "COM\xb9: it is the name of a device.\n"
                                 "lpt\xb3.txt: it is the name of a device.\n"
                                 "notes.txt:hidden: it names a data stream of another file.\n\n"
-                                "1 file installed in " + target + ".");
+                                "1 file installed in " + target + "."));
     EXPECT_EQ(ReadWholeFile(target + "\\good.txt"), "kept");
     EXPECT_EQ(FolderEntries(target), std::vector<std::string>{"good.txt"});
     EXPECT_FALSE(FileExists(scratch.Join("work\\x")));
@@ -572,12 +580,12 @@ TEST(Unpack, WhatOtherToolsWriteIsHandledAndCountedAsItLandsOnDisk)
         const Outcome outcome = Unpack(ZipLine("TOOLS.ZIP", target), scratch.Join(""));
         const auto tree = FileTree(target);
         if (c.text.empty()) {
-            EXPECT_EQ(outcome.box.text, InstalledText(c.files, "TOOLS.ZIP", target));
+            EXPECT_TRUE(BoxShows(outcome.box.text, InstalledText(c.files, "TOOLS.ZIP", target)));
             EXPECT_EQ(outcome.exitCode, 0u);
         } else {
-            EXPECT_EQ(outcome.box.text, "TOOLS.ZIP was not installed completely." + c.text + "\n\n" +
+            EXPECT_TRUE(BoxShows(outcome.box.text, "TOOLS.ZIP was not installed completely." + c.text + "\n\n" +
                                             (c.files == 1 ? "1 file" : std::to_string(c.files) + " files") +
-                                            " installed in " + target + ".");
+                                            " installed in " + target + "."));
             EXPECT_EQ(outcome.exitCode, 1u);
         }
         EXPECT_EQ(FileCount(tree), c.files);
@@ -599,10 +607,10 @@ TEST(Unpack, EncryptedEntriesAreNamedAndNotWritten)
     const std::string target = scratch.Join("out");
     const Outcome outcome = Unpack(RarLine("SECRET.RAR", target), scratch.Join(""));
     EXPECT_EQ(outcome.exitCode, 1u);
-    EXPECT_EQ(outcome.box.text, "SECRET.RAR was not installed completely.\n\n"
+    EXPECT_TRUE(BoxShows(outcome.box.text, "SECRET.RAR was not installed completely.\n\n"
                                 "SECRET.RAR is password-protected: this program cannot unpack its protected files.\n\n"
                                 "Not installed:\nfoo.txt: it is password-protected.\nbar.txt: it is password-protected.\n\n"
-                                "0 files installed in " + target + ".");
+                                "0 files installed in " + target + "."));
     EXPECT_TRUE(FolderEntries(target).empty());
 }
 
@@ -613,9 +621,9 @@ TEST(Unpack, ArchiveWithEncryptedListIsNamedAsPasswordProtected)
     const std::string target = scratch.Join("out");
     const Outcome outcome = Unpack(RarLine("SECRET.RAR", target), scratch.Join(""));
     EXPECT_EQ(outcome.exitCode, 1u);
-    EXPECT_EQ(outcome.box.text, "SECRET.RAR was not installed completely.\n\n"
+    EXPECT_TRUE(BoxShows(outcome.box.text, "SECRET.RAR was not installed completely.\n\n"
                                 "SECRET.RAR is password-protected: this program cannot unpack its protected files.\n\n"
-                                "0 files installed in " + target + ".");
+                                "0 files installed in " + target + "."));
     EXPECT_TRUE(FolderEntries(target).empty());
 }
 
@@ -701,8 +709,8 @@ TEST(Unpack, FullDiskKeepsTheOldFileAndRemovesTheUnfinishedOne)
 
     const Outcome outcome = Unpack(ZipLine("BIG.ZIP", target), scratch.Join(""));
     EXPECT_EQ(outcome.exitCode, 1u);
-    EXPECT_EQ(outcome.box.text, "BIG.ZIP was not installed completely.\n\n" + target +
-                                    "\\big.bin could not be written: Disk full.\n\n1 file installed in " + target + ".");
+    EXPECT_TRUE(BoxShows(outcome.box.text, "BIG.ZIP was not installed completely.\n\n" + target +
+                                    "\\big.bin could not be written: Disk full.\n\n1 file installed in " + target + "."));
     EXPECT_EQ(ReadWholeFile(target + "\\big.bin"), old);
     EXPECT_EQ(ReadWholeFile(target + "\\small.txt"), std::string(20000, 's'));
     EXPECT_EQ(FolderEntries(target), (std::vector<std::string>{"big.bin", "small.txt"}));
