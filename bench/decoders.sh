@@ -42,7 +42,7 @@ find /usr/include /usr/lib/python3* -type f \( -name '*.h' -o -name '*.py' \) | 
 find /usr/lib/i386-linux-gnu/wine/i386-windows -type f -name '*.dll' | take binaries
 [ -s "$work/audio.dat" ] || "$bench" --make-audio "$work/audio.dat" "$mb"
 
-libarchive_tests=$root/build/third-party/libarchive-$(sed -n 's/^libarchive_version=//p' "$root/scripts/setup.sh")/libarchive/test
+libarchive_tests=$root/build/third-party/libarchive-$(sed -n 's/^fetch_source libarchive \([^ ]*\).*/\1/p' "$root/scripts/setup.sh")/libarchive/test
 rar4=(test_read_format_rar_filter.rar test_read_format_rar_binary_data.rar test_read_format_rar_compress_normal.rar)
 python3 "$root/tests/e2e/decode-uu.py" "$libarchive_tests" "$work" "${rar4[@]}"
 for archive in "${rar4[@]}"; do
