@@ -50,7 +50,7 @@ Bytes ReadFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The ACE writer's names and times, from and for the files of the host.
+// ACE's DOS times (local time, two-second steps) from and for the files of the host.
 std::uint32_t DosTime(std::time_t time)
 {
     const std::tm local = *std::localtime(&time);
