@@ -4,11 +4,14 @@
 # fastest run counts. The contents are the same for every decoder of a row:
 #   - text, binaries and audio-like samples of about MB each (C headers and Python sources of
 #     this machine, Wine's Windows DLLs, synthetic 16-bit stereo), as RAR 2.x archives of our
-#     test encoder (LZ blocks; audio blocks of 4 channels for the audio) and as gzip files;
+#     test encoder, as ACE archives of our test writer (4 MB dictionary) and as gzip files,
+#     each archiver in the mode it takes for the sample (RAR 2.x: LZ, audio blocks of 4
+#     channels for the audio; ACE: LZ77, EXE for the binaries, SOUND for the audio), the audio
+#     also in LZ alone;
 #   - the contents of libarchive's own RAR 4 (unpack version 29) test archives, the only RAR 4
 #     compressed data at hand (no free program writes RAR 4): libarchive reads them as they
-#     are, ours and zlib the same contents packed as RAR 2.x and gzip. They are small (40 KB
-#     to 1 MB); the two large ones (20 MB and 241 MB) fail libarchive's own CRC check.
+#     are, ours and zlib the same contents packed as RAR 2.x, ACE and gzip. They are small (40
+#     KB to 1 MB); the two large ones (20 MB and 241 MB) fail libarchive's own CRC check.
 # A decoder is one row of the table in bench/decoders/DecoderBench.cpp and one column here.
 #
 #   bench/decoders.sh        (MB=n the samples' size, 50; they are kept in build/bench-decoders)
@@ -17,9 +20,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mb=${MB:-50}
 build=$root/build/native
 [ -d "$build" ] || { echo "build the native tree first (scripts/build.sh)" >&2; exit 1; }
-cmake --build "$build" --target decoder_bench rar2enc >/dev/null
+cmake --build "$build" --target decoder_bench rar2enc ace_encode >/dev/null
 bench=$build/bin/decoder_bench
 encoder=$build/bin/rar2enc
+ace_encode=$build/bin/ace_encode
 work=$root/build/bench-decoders
 mkdir -p "$work"
 bytes=$((mb * 1000000))
@@ -38,7 +42,7 @@ find /usr/include /usr/lib/python3* -type f \( -name '*.h' -o -name '*.py' \) | 
 find /usr/lib/i386-linux-gnu/wine/i386-windows -type f -name '*.dll' | take binaries
 [ -s "$work/audio.dat" ] || "$bench" --make-audio "$work/audio.dat" "$mb"
 
-libarchive_tests=$root/build/third-party/libarchive-$(sed -n 's/^libarchive_version=//p' "$root/scripts/setup.sh")/libarchive/test
+libarchive_tests=$root/build/third-party/libarchive-$(sed -n 's/^fetch_source libarchive \([^ ]*\).*/\1/p' "$root/scripts/setup.sh")/libarchive/test
 rar4=(test_read_format_rar_filter.rar test_read_format_rar_binary_data.rar test_read_format_rar_compress_normal.rar)
 python3 "$root/tests/e2e/decode-uu.py" "$libarchive_tests" "$work" "${rar4[@]}"
 for archive in "${rar4[@]}"; do
@@ -49,11 +53,14 @@ for archive in "${rar4[@]}"; do
   fi
 done
 
-# Our RAR 2.x archive and a gzip file of each sample.
+# Our RAR 2.x archive (rar2enc's options RAR2...), our ACE archive (ace_encode's mode ACE) and
+# a gzip file of a sample, named SAMPLE.VARIANT.rar2 and so on.
 pack() {
-  local sample=$1
-  shift
-  [ -s "$work/$sample.rar2" ] || "$encoder" "$@" "$work/$sample.rar2" "$work/$sample.dat=$sample" >/dev/null
+  local sample=$1 variant=$2 ace=$3
+  shift 3
+  local packed=$work/$sample.$variant
+  [ -s "$packed.rar2" ] || "$encoder" "$@" "$packed.rar2" "$work/$sample.dat=$sample" >/dev/null
+  [ -s "$packed.ace" ] || "$ace_encode" --dictionary 22 --mode "$ace" "$packed.ace" "$work/$sample.dat"
   [ -s "$work/$sample.gz" ] || gzip -6 -c "$work/$sample.dat" >"$work/$sample.gz"
 }
 
@@ -77,13 +84,22 @@ row() {
   echo "| $name | $(awk -v bytes="$size" 'BEGIN { if (bytes >= 1e6) printf "%.1f MB", bytes / 1e6; else printf "%.0f KB", bytes / 1e3 }')$line |"
 }
 
-echo "| sample | output | ours, RAR 2.x | libarchive, RAR 4 | zlib inflate |"
-echo "|---|---|---|---|---|"
-for sample in text binaries audio; do
-  if [ "$sample" = audio ]; then pack "$sample" --mode audio:4; else pack "$sample" --mode lz; fi
-  row "$sample" rar2 "$work/$sample.rar2" - zlib "$work/$sample.gz"
-done
+echo "| sample | output | ours, RAR 2.x | ours, ACE | libarchive, RAR 4 | zlib inflate |"
+echo "|---|---|---|---|---|---|"
+rows() { # NAME SAMPLE VARIANT ACE_MODE RAR2_OPTIONS...
+  local name=$1 sample=$2 variant=$3
+  pack "$sample" "$variant" "${@:4}"
+  local packed=$work/$sample.$variant
+  if [ -s "$work/$sample" ]; then
+    row "$name" rar2 "$packed.rar2" ace "$packed.ace" libarchive "$work/$sample" zlib "$work/$sample.gz"
+  else
+    row "$name" rar2 "$packed.rar2" ace "$packed.ace" - zlib "$work/$sample.gz"
+  fi
+}
+rows text text lz lz77 --mode lz
+rows binaries binaries lz exe --mode lz
+rows "audio-like" audio modes sound --mode audio:4
+rows "audio-like, LZ only" audio lz lz77 --mode lz
 for archive in "${rar4[@]}"; do
-  pack "$archive" --mode lz
-  row "$archive" rar2 "$work/$archive.rar2" libarchive "$work/$archive" zlib "$work/$archive.gz"
+  rows "$archive" "$archive" lz lz77 --mode lz
 done

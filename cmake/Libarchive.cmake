@@ -38,8 +38,13 @@ set(libarchive_options
   -DENABLE_PCREPOSIX=OFF -DENABLE_LIBGCC=OFF -DPOSIX_REGEX_LIB=NONE -DENABLE_ACL=OFF
   -DENABLE_XATTR=OFF -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_BZip2=ON -DENABLE_ZSTD=ON)
 
+# zlib alone, for our readers' CRC-32 (orbelin::zlib): Debian's natively, the static MinGW one
+# in the cross build.
+add_library(orbelin::zlib INTERFACE IMPORTED GLOBAL)
+
 if(NOT MINGW)
   find_package(ZLIB REQUIRED)
+  target_link_libraries(orbelin::zlib INTERFACE ZLIB::ZLIB)
   find_package(BZip2 REQUIRED)
   find_package(LibLZMA REQUIRED)
   find_library(ZSTD_LIBRARY zstd REQUIRED)
@@ -64,6 +69,7 @@ set(ORBELIN_MINGW_ZLIB /usr/i686-w64-mingw32/lib/libz.a CACHE FILEPATH "static z
 if(NOT EXISTS ${ORBELIN_MINGW_ZLIB})
   message(FATAL_ERROR "${ORBELIN_MINGW_ZLIB} is missing: run scripts/setup.sh (libz-mingw-w64-dev)")
 endif()
+target_link_libraries(orbelin::zlib INTERFACE ${ORBELIN_MINGW_ZLIB})
 set(ORBELIN_XZ_SOURCE_DIR ${third_party}/xz-utils-5.4.1 CACHE PATH "xz-utils' source tree (liblzma)")
 set(ORBELIN_BZIP2_SOURCE_DIR ${third_party}/bzip2-1.0.8 CACHE PATH "bzip2's source tree (libbz2)")
 set(ORBELIN_ZSTD_SOURCE_DIR ${third_party}/libzstd-1.5.4 CACHE PATH "libzstd's source tree")

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AceReader.h"
-#include "MemoryVolume.h"
+#include "MemoryVolumes.h"
 
 using namespace orbelin;
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VolumeOpener open = [&](unsigned index) -> std::unique_ptr<ByteSource> {
         if (index >= volumes.size())
             throw ArchiveError(ArchiveError::Kind::MissingVolume, "FUZZ.C" + std::to_string(index));
-        return std::make_unique<MemoryVolume>(volumes[index].data(), volumes[index].size());
+        return std::make_unique<test::MemorySource>(volumes[index]);
     };
     const NameDecoder decode = [](const std::string& bytes, NameCoding) {
         return std::optional<std::wstring>(std::wstring(bytes.begin(), bytes.end()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryVolumes.h"
 #include "Rar2Reader.h"
 #include "ReadArchive.h"
 

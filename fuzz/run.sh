@@ -27,9 +27,11 @@ target_setup() {
         ;;
     rar2)
         sources=("$here/Rar2ReaderFuzz.cpp" "$root"/unpack/rar2/*.cpp "$root/unpack/rar2/tests/ReadArchive.cpp"
-                 "$root/unpack/core/UnpackRules.cpp" "$root"/base/*.cpp)
-        headers=("$root"/unpack/rar2/*.h "$root/unpack/rar2/tests/ReadArchive.h" "$root"/unpack/core/*.h "$root"/base/*.h "$root/projectdata/ArchiveTypes.h")
-        includes=("$root/base" "$root/projectdata" "$root/unpack/core" "$root/unpack/rar2" "$root/unpack/rar2/tests")
+                 "$root/unpack/core/UnpackRules.cpp" "$root/unpack/core/VolumeNames.cpp" "$root"/base/*.cpp)
+        headers=("$root"/unpack/rar2/*.h "$root/unpack/rar2/tests/ReadArchive.h" "$root"/unpack/core/*.h
+                 "$root/unpack/core/tests/MemoryVolumes.h" "$root"/base/*.h "$root/projectdata/ArchiveTypes.h")
+        includes=("$root/base" "$root/projectdata" "$root/unpack/core" "$root/unpack/core/tests" "$root/unpack/rar2"
+                  "$root/unpack/rar2/tests")
         flags=()
         libraries=(-lz)
         corpus=$here/rar2-corpus
@@ -38,8 +40,8 @@ target_setup() {
     ace)
         # Every CRC counts as right in this build, so that fuzzed bytes reach the decoders.
         sources=("$here/AceFuzz.cpp" "$root"/unpack/ace/*.cpp)
-        headers=("$root"/unpack/ace/*.h "$root/unpack/ace/tests/MemoryVolume.h" "$root/unpack/core/ArchiveReader.h" "$root/base/Error.h")
-        includes=("$root/unpack/ace" "$root/unpack/ace/tests" "$root/unpack/core" "$root/base")
+        headers=("$root"/unpack/ace/*.h "$root/unpack/core/tests/MemoryVolumes.h" "$root/unpack/core/ArchiveReader.h" "$root/base/Error.h")
+        includes=("$root/unpack/ace" "$root/unpack/core" "$root/unpack/core/tests" "$root/base")
         flags=(-DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
         libraries=(-lz)
         corpus=$here/ace-corpus

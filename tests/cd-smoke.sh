@@ -6,7 +6,7 @@
 # read-only as drive D: of type CD-ROM in the Wine prefix and runs cd_smoke_tests.exe, which
 # starts D:\AUTORUN\AUTORUN.EXE as AutoRun does and installs every tab with the unpacking
 # programs on the CD, comparing the files with what bsdtar and 7zz unpack from the same
-# archives.
+# archives, and for the ACE archive with the files its writer was given.
 # Needs root (bind mounts) and a Wine session (scripts/wine-session.sh); it stops every
 # Wine program of the prefix, since Wine reads drive types only when it starts there.
 # usage: tests/cd-smoke.sh    Ends with one line saying passed or FAILED.
@@ -79,6 +79,13 @@ for n in 1 2 3 4; do cp "${solid[$((n - 1))]}" "$work/cdroot/autorun/SOLID.PART0
 for archive in GAME.RAR TOOLS.ZIP; do
   mkdir "$work/reference/$archive"
   bsdtar -xf "$work/cdroot/autorun/$archive" -C "$work/reference/$archive" || fail "bsdtar cannot unpack $archive"
+done
+# No tool here reads ACE: EXTRAS.ACE holds the example's read-me and icon, dated as the
+# archive keeps them, to the two seconds of a DOS time.
+mkdir "$work/reference/EXTRAS.ACE"
+for file in README.TXT disk.ico; do
+  cp "$(dirname "$example")/$file" "$work/reference/EXTRAS.ACE/"
+  touch -d "@$(( $(stat -c %Y "$(dirname "$example")/$file") / 2 * 2 ))" "$work/reference/EXTRAS.ACE/$file"
 done
 mkdir "$work/reference/Solid.part01.rar" "$work/reference/SEVEN.7Z"
 cat "${solid[@]}" | bsdtar -xf - -C "$work/reference/Solid.part01.rar" || fail "bsdtar cannot unpack the RAR volumes"

@@ -59,7 +59,6 @@ Unpacker::Unpacker(const std::string& archive, const std::string& target)
     : archive_(archive), archiveName_(FileNameOf(archive)), target_(FullTarget(target))
 {
     targetPath_ = winui::Widened(target_);
-    signature_ = DetectArchive(winui::FirstBytes(winui::FullPath(winui::Widened(archive_)), SignatureSize));
 }
 
 void Unpacker::Start()
@@ -108,14 +107,23 @@ void Unpacker::Report(const ArchiveReader& reader, const std::string& currentFil
 
 void Unpacker::Run()
 {
-    const unsigned volume = VolumeIndex(archive_, signature_.format);
-    if (signature_.volume && volume > 0) {
-        outcome_.failure = LaterVolumeText(archiveName_, FileNameOf(VolumeName(archive_, signature_.format, 0).value_or("")));
-        return;
-    }
     std::uint64_t size = 0;
     if (const int code = winui::FileSize(winui::FullPath(winui::Widened(archive_)), size)) {
         outcome_.failure = archiveName_ + " could not be opened: " + winui::SystemErrorText(code) + ".";
+        return;
+    }
+    try {
+        // Volume 0 is the file named, whatever the format's naming.
+        signature_ = IdentifyArchive(ArchiveHead(*VolumeFiles(archive_, ArchiveFormat::Unknown)(0)));
+    } catch (const IoError& error) {
+        outcome_.failure = ReadFailedText(error.path(), winui::SystemErrorText(error.code()));
+        return;
+    } catch (const ArchiveError& error) {
+        outcome_.failure = FailureText(error, archiveName_, "");
+        return;
+    }
+    if (signature_.volume && VolumeIndex(archive_, signature_.format) > 0) {
+        outcome_.failure = LaterVolumeText(archiveName_, FileNameOf(VolumeName(archive_, signature_.format, 0).value_or("")));
         return;
     }
     {

@@ -29,8 +29,6 @@ public:
 
     // The target folder's full path.
     const std::string& Target() const { return target_; }
-    // What the archive is, by its first bytes.
-    orbelin::ArchiveFormat Format() const { return signature_.format; }
 
     void Start();
     bool Finished() const { return thread_.Finished(); }

@@ -4,11 +4,9 @@
 
 #include "Application.h"
 #include "LaunchRules.h"
-#include "WinPath.h"
 #include "Message.h"
 #include "Process.h"
 #include "UnpackRules.h"
-#include "Unpacker.h"
 #include "mainunit.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -18,11 +16,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         if (!command) {
             winui::ShowMessage(orbelin::UsageText(), "Orbelin", winui::MessageIcon::Information);
             winui::EndProgram(2);
-        }
-        const std::string archiveName = orbelin::FileNameOf(command->archive);
-        if (Unpacker(command->archive, command->target).Format() == orbelin::ArchiveFormat::Ace) {
-            winui::ShowMessage(orbelin::AceText(archiveName), "Installing " + archiveName, winui::MessageIcon::Error);
-            winui::EndProgram(1);
         }
         application.CreateForm<TUnpackForm>(*command);
     });

@@ -9,11 +9,11 @@
 #include <archive_entry.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -23,37 +23,21 @@
 #include <string>
 #include <vector>
 
+#include "AceReader.h"
+#include "MemoryVolumes.h"
 #include "Rar2Reader.h"
 
 namespace {
 
-class MemorySource : public orbelin::ByteSource {
-public:
-    explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
-    std::size_t Read(void* buffer, std::size_t size) override
-    {
-        const std::size_t part = std::min(size, bytes_.size() - at_);
-        std::memcpy(buffer, bytes_.data() + at_, part);
-        at_ += part;
-        return part;
-    }
-    std::uint64_t Size() const override { return bytes_.size(); }
-    void Seek(std::uint64_t position) override { at_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_.size())); }
-
-private:
-    const std::string& bytes_;
-    std::size_t at_ = 0;
-};
-
 // Every entry's data through one of our readers; the bytes they make.
 template <class Reader>
-std::uint64_t DecodeWithOurReader(const std::string& archive)
+std::uint64_t DecodeWithOurReader(const std::shared_ptr<const std::string>& archive)
 {
     Reader reader(
         [&archive](unsigned index) -> std::unique_ptr<orbelin::ByteSource> {
             if (index > 0)
                 throw orbelin::ArchiveError(orbelin::ArchiveError::Kind::MissingVolume, "one volume only");
-            return std::make_unique<MemorySource>(archive);
+            return std::make_unique<orbelin::test::MemorySource>(archive);
         },
         [](const std::string& bytes, orbelin::NameCoding) { return std::wstring(bytes.begin(), bytes.end()); });
     std::uint64_t total = 0;
@@ -67,8 +51,9 @@ std::uint64_t DecodeWithOurReader(const std::string& archive)
     return total;
 }
 
-std::uint64_t DecodeWithLibarchive(const std::string& archive)
+std::uint64_t DecodeWithLibarchive(const std::shared_ptr<const std::string>& bytes)
 {
+    const std::string& archive = *bytes;
     std::unique_ptr<struct archive, int (*)(struct archive*)> a(archive_read_new(), archive_read_free);
     archive_read_support_format_all(a.get());
     archive_read_support_filter_all(a.get());
@@ -92,8 +77,9 @@ std::uint64_t DecodeWithLibarchive(const std::string& archive)
 }
 
 // A gzip file, as one deflate stream.
-std::uint64_t Inflate(const std::string& archive)
+std::uint64_t Inflate(const std::shared_ptr<const std::string>& bytes)
 {
+    const std::string& archive = *bytes;
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
         throw std::runtime_error("inflateInit2");
@@ -117,11 +103,12 @@ std::uint64_t Inflate(const std::string& archive)
 struct Decoder {
     const char* name;
     const char* what;
-    std::uint64_t (*decode)(const std::string& archive);
+    std::uint64_t (*decode)(const std::shared_ptr<const std::string>& archive);
 };
 
 const Decoder Decoders[] = {
     {"rar2", "ours: RAR 2.x (unpack version 20)", DecodeWithOurReader<orbelin::Rar2Reader>},
+    {"ace", "ours: ACE 1.0 and 2.0", DecodeWithOurReader<orbelin::AceReader>},
     {"libarchive", "libarchive 3.6.2 (Debian's): RAR 4 and any other format it reads", DecodeWithLibarchive},
     {"zlib", "zlib's inflate on a gzip file", Inflate},
 };
@@ -178,7 +165,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ifstream in(args[1], std::ios::binary);
-    const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto archive = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     try {
         using Clock = std::chrono::steady_clock;
         double best = 1e9;

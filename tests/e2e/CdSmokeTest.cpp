@@ -1,7 +1,8 @@
 // The exported example as a user meets it: on a CD in drive D:, its program started the
 // way AutoRun starts the one that autorun.inf names, each tab installed by the unpacking
 // programs on the CD. tests/cd-smoke.sh burns the CD, makes it drive D:, unpacks the
-// archives that went onto it with bsdtar and 7zz for comparison, and runs this.
+// archives that went onto it with bsdtar and 7zz for comparison (the ACE archive's files are
+// those its writer was given), and runs this.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,7 +104,7 @@ TEST(CdSmoke, TheExportedExampleRunsFromTheCdAsAutoRunStartsIt)
     }
 
     // Every tab installed from the CD: the files on C: byte for byte (and with their times)
-    // what went into the archive; the ACE archive named as one that cannot be unpacked.
+    // what went into the archive.
     const std::map<std::string, std::string> programs = {{"RAR", "unrar32.exe"}, {"ZIP", "pkunzip.exe"}, {"ACE", "unace.exe"}};
     for (std::size_t n = 0; n < project.tabs.size(); ++n) {
         const orbelin::ListType& tab = project.tabs[n];
@@ -113,11 +114,6 @@ TEST(CdSmoke, TheExportedExampleRunsFromTheCdAsAutoRunStartsIt)
         RemoveTree(target); // left by an earlier run
         const Installed installed = Install(run, window, programs.at(tab.CompType));
         EXPECT_EQ(installed.box.caption, "Installing " + tab.CompFile);
-        if (tab.CompType == "ACE") {
-            EXPECT_EQ(installed.box.text, tab.CompFile + " is an ACE archive, which this program cannot unpack.");
-            EXPECT_EQ(installed.exitCode, std::optional<DWORD>(1));
-            continue;
-        }
         const auto expected = FileTree(std::string(reference) + "\\" + tab.CompFile);
         ASSERT_FALSE(expected.empty()) << "nothing went into " << tab.CompFile;
         int files = 0;

@@ -35,6 +35,8 @@ std::string BinFolder() { return E2E_BIN_FOLDER; }
 std::string ScreenshotFolder() { return E2E_SCREENSHOT_FOLDER; }
 std::string SmallDiskFolder() { return E2E_SMALL_DISK_FOLDER; }
 std::string ArchiveFolder() { return E2E_ARCHIVE_FOLDER; }
+std::string AceCaseFolder() { return E2E_ACE_CASE_FOLDER; }
+std::string Rar2CaseFolder() { return E2E_RAR2_CASE_FOLDER; }
 
 Scratch::Scratch() : path_(Joined(E2E_SCRATCH_FOLDER, FolderNameOfRunningTest()))
 {

@@ -11,7 +11,9 @@ namespace e2e {
 std::string BinFolder();        // extract.exe and standin.exe
 std::string ScreenshotFolder(); // pictures saved for a person to look at
 std::string SmallDiskFolder();  // the root of a 256 KB disk of its own, mounted around the run
-std::string ArchiveFolder();    // archives of libarchive's test data (RAR, 7z, CAB)
+std::string ArchiveFolder();    // archives of libarchive's test data (RAR, 7z, CAB) and real RAR samples
+std::string AceCaseFolder();    // ACE archives of our test writer, each beside the files it holds
+std::string Rar2CaseFolder();   // RAR 2.x archives of our test encoder, a folder each
 
 class Scratch {
 public:

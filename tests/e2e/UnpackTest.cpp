@@ -95,11 +95,6 @@ std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std:
     return FileTree(scratch.Join("reference"));
 }
 
-std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std::string& archive)
-{
-    return Reference(scratch, {scratch.Join(archive)}, Tool::Bsdtar);
-}
-
 // The trees alike, name by name: each difference told briefly (the bytes of a file and
 // "@" and its time, "<folder>"); without times, for a tool that rounds them otherwise.
 void ExpectSameTree(const std::map<std::wstring, std::string>& actual, const std::map<std::wstring, std::string>& expected,
@@ -138,6 +133,12 @@ int FileCount(const std::map<std::wstring, std::string>& tree)
 std::string InstalledText(int files, const std::string& archive, const std::string& target)
 {
     return std::to_string(files) + (files == 1 ? " file of " : " files of ") + archive + " installed in " + target + ".";
+}
+
+// The count that closes the box of an archive not installed completely.
+std::string CountText(int files, const std::string& target)
+{
+    return std::to_string(files) + (files == 1 ? " file" : " files") + " installed in " + target + ".";
 }
 
 // Files to archive, made on the host: names outside the code page, an empty file and
@@ -257,8 +258,7 @@ TEST(Unpack, EachFormatAndMethodIsUnpackedAsANativeToolUnpacksIt)
         const std::string installed = InstalledText(FileCount(reference), name, target);
         EXPECT_TRUE(BoxShows(outcome.box.text, c.link.empty() ? installed
                                                    : name + " was not installed completely.\n\nNot installed:\n" + c.link +
-                                                         ": it is a link.\n\n" +
-                                                         installed.substr(0, installed.find(" of ")) + installed.substr(installed.find(" installed"))));
+                                                         ": it is a link.\n\n" + CountText(FileCount(reference), target)));
         EXPECT_EQ(outcome.box.caption, "Installing " + name);
         EXPECT_EQ(outcome.exitCode, c.link.empty() ? 0u : 1u);
         // Names, bytes, times, folders. libarchive reads a ZIP's time to the two seconds of
@@ -367,6 +367,7 @@ TEST(Unpack, NamesInTheirOwnCodePage)
          L"st\u00e9st2.txt", ""},
         {"RAR 4, UTF-8 from Unix", orbelin::test::RenameRar4Entry(solid, "stest2.txt", "st\xc3\xa9t2.txt", 3),
          L"st\u00e9t2.txt", ""},
+        {"ACE, CP437", orbelin::test::ReadWhole(AceCaseFolder() + "\\NAMES.ACE"), L"CAF\u00e9.TXT", ""},
         {"ZIP, a name that is no text in its coding",
          orbelin::test::MakeZip({{.name = "bad\xff\xfe.txt", .data = "x", .flags = 0x0800},
                                  {.name = "good.txt", .data = "x"}}),
@@ -627,22 +628,146 @@ TEST(Unpack, ArchiveWithEncryptedListIsNamedAsPasswordProtected)
     EXPECT_TRUE(FolderEntries(target).empty());
 }
 
-TEST(Unpack, AceArchiveIsNamedAsOneItCannotUnpack)
+// ACE archives of our test writer (no free program reads or writes ACE): the files installed
+// byte for byte, and dated, as the writer was given them; through each of the three names.
+TEST(Unpack, AceArchivesGiveTheFilesTheirWriterWasGiven)
 {
-    Scratch scratch;
-    // An ACE archive's main header: CRC, size, type, flags, then its signature.
-    scratch.WriteFile("GAME.ACE", std::string("\x5e\x8a\x31\x00\x00\x00\x90**ACE**\x14\x14\x02\x00", 18) +
-                                      std::string(100, '\x01'));
-    Process program(BinFolder() + "\\" + AceLine("GAME.ACE", scratch.Join("Game")), scratch.Join(""));
-    const HWND box = WaitMessageBox(program.Id());
-    ASSERT_TRUE(box);
-    const MessageBoxInfo info = ReadMessageBox(box);
-    EXPECT_EQ(info.text, "GAME.ACE is an ACE archive, which this program cannot unpack.");
-    EXPECT_EQ(info.caption, "Installing GAME.ACE");
-    EXPECT_EQ(info.icon, BoxIcon::Error);
-    EXPECT_TRUE(TopWindows(program.Id(), "TUnpackForm").empty());
-    AnswerMessageBox(box, IDOK);
-    EXPECT_EQ(program.WaitExit(), 1u);
+    struct AceCase {
+        std::string label;
+        std::string archive;              // in AceCaseFolder(), its files in the folder of its stem
+        std::vector<std::string> volumes; // copied beside it; the others are missing
+        std::string named;                // on the command line
+        std::string (*line)(const std::string&, const std::string&);
+        std::string failure; // the box's words between its first line and the count
+        int files;           // installed
+    };
+    const std::vector<std::string> set = {"VOLUMES.ACE", "VOLUMES.C00", "VOLUMES.C01"};
+    const AceCase cases[] = {
+        {"stored, folders, an empty file", "STORED.ACE", {"STORED.ACE"}, "STORED.ACE", ZipLine, "", 3},
+        {"ACE 1.0 LZ77", "LZ77.ACE", {"LZ77.ACE"}, "LZ77.ACE", RarLine, "", 2},
+        {"ACE 2.0: EXE, DELTA, SOUND, PIC, and a file that changes between them", "MODES.ACE", {"MODES.ACE"}, "MODES.ACE",
+         AceLine, "", 8},
+        {"solid", "SOLID.ACE", {"SOLID.ACE"}, "SOLID.ACE", AceLine, "", 3},
+        {"a volume set, NAME.ACE NAME.C00 NAME.C01", "VOLUMES.ACE", set, "VOLUMES.ACE", AceLine, "", 3},
+        {"a volume set named in other letter case", "VOLUMES.ACE", set, "volumes.ace", AceLine, "", 3},
+        {"a volume missing", "VOLUMES.ACE", {"VOLUMES.ACE", "VOLUMES.C01"}, "VOLUMES.ACE", AceLine,
+         "\n\nVOLUMES.C00 is missing.", 1},
+        {"started on NAME.C00", "VOLUMES.ACE", set, "VOLUMES.C00", AceLine,
+         "\n\nVOLUMES.C00 is not the first volume of its set: start with VOLUMES.ACE.", 0},
+        {"a password-protected entry", "SECRET.ACE", {"SECRET.ACE"}, "SECRET.ACE", AceLine,
+         "\n\nSECRET.ACE is password-protected: this program cannot unpack its protected files.\n\n"
+         "Not installed:\nSECRET.TXT: it is password-protected.",
+         2},
+        {"a damaged entry", "DAMAGED.ACE", {"DAMAGED.ACE"}, "DAMAGED.ACE", AceLine,
+         "\n\nThe archive is damaged: BAD.TXT in DAMAGED.ACE could not be read (CRC error).", 1},
+        {"behind a self-extractor's program", "SFX.EXE", {"SFX.EXE"}, "SFX.EXE", AceLine, "", 1},
+    };
+    for (const AceCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        scratch.CreateFolder("DATA");
+        scratch.CreateFolder("AUTORUN");
+        for (const std::string& volume : c.volumes)
+            scratch.CopyIn(AceCaseFolder() + "\\" + volume, "DATA\\" + volume);
+        const std::string target = scratch.Join("Games\\Game 1");
+        const Outcome outcome = Unpack(c.line("..\\DATA\\" + c.named, target), scratch.Join("AUTORUN"));
+        EXPECT_TRUE(BoxShows(outcome.box.text, c.failure.empty() ? InstalledText(c.files, c.named, target)
+                                                   : c.named + " was not installed completely." + c.failure + "\n\n" +
+                                                         CountText(c.files, target)));
+        EXPECT_EQ(outcome.box.caption, "Installing " + c.named);
+        EXPECT_EQ(outcome.exitCode, c.failure.empty() ? 0u : 1u);
+        const auto tree = FileTree(target);
+        EXPECT_EQ(FileCount(tree), c.files);
+        if (c.files == 0)
+            continue;
+        // The files the writer was given, less those that are not installed.
+        const auto given = FileTree(AceCaseFolder() + "\\" + c.archive.substr(0, c.archive.find('.')));
+        if (c.files == FileCount(given)) {
+            ExpectSameTree(tree, given);
+        } else { // the file the missing volume cuts is not left behind
+            for (const auto& [name, content] : tree) {
+                const auto file = given.find(name);
+                EXPECT_TRUE(file != given.end() && file->second == content) << std::string(name.begin(), name.end());
+            }
+        }
+        EXPECT_FALSE(HasTemporaryFile(target));
+    }
+}
+
+// RAR archives of RAR 1.5 to 2.x, which our reader takes: the test encoder's (every symbol of
+// the LZ blocks, audio blocks of 1 to 4 channels, solid, volume sets, comments) as unar
+// unpacks them, and the real ones by the SHA-256 of their files (unar cannot read RAR 1.5
+// compression either); RAR 1.5 compression is named.
+TEST(Unpack, Rar2xArchivesAsUnarUnpacksThem)
+{
+    struct Rar2Case {
+        std::string label;
+        std::string folder;               // of the volumes
+        std::vector<std::string> volumes; // the first one first, named on the command line
+        std::string sums;                 // sha256sum's lines for the files installed; else unar's
+        std::string notInstalled;         // the entry the box names
+    };
+    const auto encoded = [](const std::string& name) { return Rar2CaseFolder() + "\\" + name; };
+    std::vector<std::string> parts;
+    for (int n = 1; n <= 9; ++n)
+        parts.push_back("volumes-new-solid.part0" + std::to_string(n) + ".rar");
+    const Rar2Case cases[] = {
+        {"LZ blocks, every symbol, tables changing", encoded("every-symbol"), {"every-symbol.rar"}, "", ""},
+        {"audio blocks of 1 to 4 channels", encoded("audio-channels"), {"audio-channels.rar"}, "", ""},
+        {"solid, LZ and audio", encoded("solid-mixed"), {"solid-mixed.rar"}, "", ""},
+        {"version 26, 64-bit sizes", encoded("version26-large"), {"version26-large.rar"}, "", ""},
+        {"stored, with comments", encoded("comments"), {"comments.rar"}, "", ""},
+        {"a volume set, NAME.rar NAME.r00",
+         encoded("volumes-old"),
+         {"volumes-old.rar", "volumes-old.r00", "volumes-old.r01", "volumes-old.r02", "volumes-old.r03"},
+         "",
+         ""},
+        {"a solid volume set, NAME.part01.rar", encoded("volumes-new-solid"), parts, "", ""},
+        {"RAR 2.x, a Unix owner's sub-block", ArchiveFolder(), {"rar2-unix-owner.rar"},
+         "b5bb9d8014a0f9b1d61e21e796d78dccdf1352f23cd32812f4850b878ae4944c  file.txt\n", ""},
+        {"RAR 2.02, stored, with comments", ArchiveFolder(), {"rar202-comment-nopsw.rar"},
+         "2b69a7f7ba9698a49a49a33d4857610b4408109ff096e5d5ec2a1394cf33314a  FILE1.TXT\n"
+         "24040d7b811b76bf0b32993100e66d4d2dadd90ca3e5d250c17a0f20491a3531  FILE2.TXT\n",
+         ""},
+        {"RAR 1.5", ArchiveFolder(), {"rar15-comment.rar"},
+         "42c3ccb0c4f1b28eb2fbc62d9fb14aa04befd076183284bc82c3819478da5f94  FILE2.TXT\n", "FILE1.TXT"},
+    };
+    for (const Rar2Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        scratch.CreateFolder("DATA");
+        std::vector<std::string> copied;
+        for (const std::string& volume : c.volumes) {
+            scratch.CopyIn(c.folder + "\\" + volume, "DATA\\" + volume);
+            copied.push_back(scratch.Join("DATA\\" + volume));
+        }
+        const std::string name = c.volumes.front();
+        const std::string target = scratch.Join("out");
+        const Outcome outcome = Unpack(RarLine("DATA\\" + name, target), scratch.Join(""));
+        const auto tree = FileTree(target);
+        const int files = c.sums.empty() ? FileCount(Reference(scratch, copied, Tool::Unar))
+                                         : static_cast<int>(std::count(c.sums.begin(), c.sums.end(), '\n'));
+        ASSERT_GT(files, 0);
+        if (c.notInstalled.empty()) {
+            EXPECT_TRUE(BoxShows(outcome.box.text, InstalledText(files, name, target)));
+            EXPECT_EQ(outcome.exitCode, 0u);
+        } else {
+            EXPECT_TRUE(BoxShows(outcome.box.text, name + " was not installed completely.\n\nNot installed:\n" + c.notInstalled +
+                                                       " uses RAR 1.5 compression, which this program cannot unpack.\n\n" +
+                                                       CountText(files, target)));
+            EXPECT_EQ(outcome.exitCode, 1u);
+        }
+        if (c.sums.empty()) {
+            // unar dates the files otherwise.
+            ExpectSameTree(tree, FileTree(scratch.Join("reference")), false);
+        } else {
+            EXPECT_EQ(FileCount(tree), files);
+            scratch.WriteFile("sums", c.sums);
+            EXPECT_EQ(RunOnHost("cd " + Quoted(HostPath(target)) + " && sha256sum --quiet -c " +
+                                Quoted(HostPath(scratch.Join("sums")))),
+                      0);
+        }
+    }
 }
 
 // The ANSI file calls stop near 260 characters; the entries' paths need not.
@@ -673,6 +798,7 @@ TEST(Unpack, OtherCommandLinesGetTheUsage)
         const Outcome outcome = Unpack(line, scratch.Join(""));
         EXPECT_EQ(outcome.box.text.rfind("Unpacks an archive into a folder", 0), 0u) << outcome.box.text;
         EXPECT_NE(outcome.box.text.find("    pkunzip /o \"ARCHIVE\" \"FOLDER\"\n"), std::string::npos);
+        EXPECT_NE(outcome.box.text.find("a ZIP, RAR, ACE, 7z or CAB archive"), std::string::npos);
         EXPECT_EQ(outcome.exitCode, 2u);
     }
 }

@@ -17,6 +17,8 @@ constexpr std::size_t ReadSize = 64 * 1024;
 
 [[noreturn]] void Fail(ArchiveError::Kind kind, const std::string& detail) { throw ArchiveError(kind, detail); }
 
+const char* const DamagedHeader = "damaged header";
+
 // The stored bytes as a box may show them whatever the code page: ASCII kept, others "?".
 std::string NameForShow(const std::string& stored)
 {
@@ -29,9 +31,9 @@ std::string NameForShow(const std::string& stored)
 
 } // namespace
 
-bool LooksLikeAce(const void* head, std::size_t size)
+std::optional<std::size_t> AceArchiveStart(const void* head, std::size_t size)
 {
-    return FindMainHeader(static_cast<const std::uint8_t*>(head), size).has_value();
+    return FindMainHeader(static_cast<const std::uint8_t*>(head), size);
 }
 
 class AceReader::State final : public PackedSource {
@@ -113,7 +115,7 @@ void AceReader::State::OpenVolume(unsigned index)
     }
     const std::optional<std::size_t> start = FindMainHeader(buffer_.data(), end_);
     if (!start)
-        Fail(index == 0 ? ArchiveError::Kind::NotAnArchive : ArchiveError::Kind::Damaged, "");
+        Fail(index == 0 ? ArchiveError::Kind::NotAnArchive : ArchiveError::Kind::Damaged, DamagedHeader);
     pos_ = *start;
     Block block;
     ReadBlock(block, "");
@@ -123,7 +125,7 @@ void AceReader::State::OpenVolume(unsigned index)
         main_ = main;
         firstVolumeNumber_ = main.volumeNumber;
     } else if (!main.multiVolume() || main.volumeNumber != std::uint8_t(firstVolumeNumber_ + index)) {
-        Fail(ArchiveError::Kind::Damaged, "");
+        Fail(ArchiveError::Kind::Damaged, "a volume of another set");
     }
 }
 
@@ -196,7 +198,7 @@ bool AceReader::State::ReadBlock(Block& block, const std::string& detail)
     header_.resize(parsed.size);
     ReadVolumeExactly(header_.data(), header_.size(), detail);
     if (ParseBlock(parsed, header_.data(), block) != HeaderFault::None)
-        Fail(ArchiveError::Kind::Damaged, "");
+        Fail(ArchiveError::Kind::Damaged, DamagedHeader);
     return true;
 }
 
@@ -212,21 +214,21 @@ bool AceReader::State::NextEntry(ArchiveEntry& entry)
             continue;
         }
         if (block.type == MainBlock)
-            Fail(ArchiveError::Kind::Damaged, "");
+            Fail(ArchiveError::Kind::Damaged, DamagedHeader);
         if (block.type != FileBlock32 && block.type != FileBlock64) {
             SkipVolume(block.dataSize, "");
             continue;
         }
         FileHeader file;
         if (ParseFileHeader(header_.data(), header_.size(), file) != HeaderFault::None)
-            Fail(ArchiveError::Kind::Damaged, "");
+            Fail(ArchiveError::Kind::Damaged, DamagedHeader);
         const std::string shown = NameForShow(file.name);
         const bool firstInVolume = !volumeHasFile_;
         volumeHasFile_ = true;
         if (file.flags & flag::FromPrevious) {
             // The end of an entry that began in a volume before the one this reading began with.
             if (!(firstInVolume && firstVolumeNumber_ != 0))
-                Fail(ArchiveError::Kind::Damaged, shown);
+                Fail(ArchiveError::Kind::Damaged, DamagedHeader);
             SkipVolume(block.dataSize, shown);
             continue;
         }
@@ -283,7 +285,7 @@ void AceReader::State::StartData()
         Fail(ArchiveError::Kind::Unsupported,
              "an ACE dictionary of " + std::to_string(1u << (file_.dictionaryBits() - 20)) + " MB");
     if (Solid() && chain_ != Chain::Whole)
-        Fail(ArchiveError::Kind::Damaged, shown_);
+        Fail(ArchiveError::Kind::Damaged, "a file before it in the solid archive failed");
     EntryData data;
     data.compression = Compression(file_.compression);
     data.size = file_.size;
@@ -305,7 +307,7 @@ bool AceReader::State::NextBlock(const void*& data, std::size_t& size)
         progress_ = Progress::Done;
         return false;
     } catch (const CorruptStream&) {
-        failure_ = ArchiveError(ArchiveError::Kind::Damaged, shown_);
+        failure_ = ArchiveError(ArchiveError::Kind::Damaged, "damaged data");
     } catch (const ArchiveError& error) {
         failure_ = error;
     }
@@ -331,7 +333,7 @@ bool AceReader::State::ReadData(const void*& data, std::size_t& size)
     }
     SkipPacked();
     if (CrcsChecked && file_.size > 0 && crc_ != expectedCrc_)
-        Fail(ArchiveError::Kind::Damaged, shown_);
+        Fail(ArchiveError::Kind::Damaged, "CRC error");
     return false;
 }
 
@@ -354,7 +356,7 @@ void AceReader::State::NextPart()
     Block block;
     for (;;) {
         if (!ReadBlock(block, shown_))
-            Fail(ArchiveError::Kind::Damaged, shown_);
+            Fail(ArchiveError::Kind::Damaged, DamagedHeader);
         if (block.type == FileBlock32 || block.type == FileBlock64)
             break;
         SkipVolume(block.dataSize, shown_);
@@ -362,7 +364,7 @@ void AceReader::State::NextPart()
     FileHeader part;
     if (ParseFileHeader(header_.data(), header_.size(), part) != HeaderFault::None ||
         !(part.flags & flag::FromPrevious) || part.name != file_.name)
-        Fail(ArchiveError::Kind::Damaged, shown_);
+        Fail(ArchiveError::Kind::Damaged, "the next volume does not go on with it");
     volumeHasFile_ = true;
     partLeft_ = part.packedSize;
     moreParts_ = part.flags & flag::ToNext;

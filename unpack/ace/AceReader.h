@@ -3,24 +3,27 @@
 // solid; in volume sets; behind a self-extractor's program) in the unpacking program's one
 // shape for reading an archive.
 //
-// Failures: Damaged and EndsEarly carry the name (nameForShow) of the entry whose header or
-// data they concern, or nothing when they concern the archive's own headers; Unsupported
-// names what is not taken (a compression type, a dictionary beyond ACE's 4 MB); MissingVolume
-// comes from the VolumeOpener. Reading a password-protected entry's data throws Encrypted.
+// Failures: Damaged says what is wrong ("CRC error", "damaged data", "damaged header"), the
+// caller knowing the entry; EndsEarly carries the name (nameForShow) of the entry it cuts, or
+// nothing when it cuts the archive's own headers; Unsupported names what is not taken (a
+// compression type, a dictionary beyond ACE's 4 MB); MissingVolume comes from the
+// VolumeOpener. Reading a password-protected entry's data throws Encrypted.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "ArchiveReader.h"
 
 namespace orbelin {
 
-// How many of a file's first bytes LooksLikeAce needs to find an archive behind a
+// How many of a file's first bytes AceArchiveStart needs to find an archive behind a
 // self-extractor (it searches the first 512 KB); fewer do for an archive at the start.
 constexpr std::size_t AceHeadSize = 512 * 1024 + 7 + 4 + 0xFFFF;
 
-// True when the first bytes of a file hold an ACE archive's main header, its CRC right.
-bool LooksLikeAce(const void* head, std::size_t size);
+// Where an ACE archive's main header, its CRC right, begins in the first bytes of a file:
+// at 0, or behind a self-extractor's program; none when they hold none.
+std::optional<std::size_t> AceArchiveStart(const void* head, std::size_t size);
 
 class AceReader final : public ArchiveReader {
 public:

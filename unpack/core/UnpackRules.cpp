@@ -59,7 +59,24 @@ bool IsDeviceName(const std::wstring& part)
 
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
+bool IsRar15(const std::string& detail) { return detail == Rar15CompressionDetail; }
+
+// One line of the end box's list: the entry's name and why it was not written.
+std::string RefusedLine(const RefusedEntry& entry)
+{
+    if (entry.refusal == Refusal::UnsupportedMethod && IsRar15(entry.detail))
+        return Rar15Text(entry.name);
+    return entry.name + ": " + RefusalText(entry.refusal, entry.detail) + ".";
+}
+
 } // namespace
+
+const char* const Rar15CompressionDetail = "RAR 1.5 compression";
+
+std::string Rar15Text(const std::string& entryName)
+{
+    return entryName + " uses RAR 1.5 compression, which this program cannot unpack.";
+}
 
 std::optional<UnpackCommand> ParseUnpackCommand(const std::vector<std::string>& params)
 {
@@ -85,8 +102,8 @@ std::string UsageText()
     for (const ArchiveType& type : ArchiveTypes)
         text += "    " + ProgramStem(type.command) + " " + type.before + " \"ARCHIVE\" \"FOLDER\"" +
                 (*type.after ? std::string(" ") + type.after : "") + "\n";
-    return text + "\nThe archive may be a ZIP, RAR, 7z or CAB archive, whatever the program's name; of a set of "
-                  "RAR volumes, name the first. The folder is made when it does not exist.";
+    return text + "\nThe archive may be a ZIP, RAR, ACE, 7z or CAB archive, whatever the program's name; of a set "
+                  "of RAR or ACE volumes, name the first. The folder is made when it does not exist.";
 }
 
 EntryPath CheckEntryPath(const std::wstring& name)
@@ -179,22 +196,16 @@ std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archive
         // A hostile archive may refuse thousands: the box names the first ones.
         constexpr std::size_t shown = 10;
         for (std::size_t i = 0; i < outcome.refused.size() && i < shown; ++i)
-            text += "\n" + outcome.refused[i].name + ": " +
-                    RefusalText(outcome.refused[i].refusal, outcome.refused[i].detail) + ".";
+            text += "\n" + RefusedLine(outcome.refused[i]);
         if (outcome.refused.size() > shown)
             text += "\nand " + std::to_string(outcome.refused.size() - shown) + " more.";
     }
     return text + "\n\n" + files + " installed in " + target + ".";
 }
 
-std::string AceText(const std::string& archiveName)
-{
-    return archiveName + " is an ACE archive, which this program cannot unpack.";
-}
-
 std::string NotAnArchiveText(const std::string& archiveName)
 {
-    return archiveName + " is not an archive this program can unpack (ZIP, RAR, 7z, CAB), or it is damaged.";
+    return archiveName + " is not an archive this program can unpack (ZIP, RAR, ACE, 7z, CAB), or it is damaged.";
 }
 
 std::string PasswordProtectedText(const std::string& archiveName)
@@ -216,6 +227,8 @@ std::string FailureText(const ArchiveError& failure, const std::string& archiveN
     case ArchiveError::Kind::Damaged: return DamagedText(archiveName, entryName, failure.detail());
     case ArchiveError::Kind::EndsEarly: return "The archive ends early: " + where + " is cut off.";
     case ArchiveError::Kind::Unsupported:
+        if (IsRar15(failure.detail()))
+            return Rar15Text(where);
         return where + " uses a compression method this program cannot unpack (" + failure.detail() + ").";
     case ArchiveError::Kind::Encrypted: return PasswordProtectedText(archiveName);
     case ArchiveError::Kind::MissingVolume: return failure.detail() + " is missing.";

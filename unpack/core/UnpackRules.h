@@ -80,10 +80,15 @@ struct UnpackOutcome {
     bool Succeeded() const { return !cancelled && failure.empty() && refused.empty(); }
 };
 
+// The detail of the Unsupported failure of an entry compressed by RAR 1.5, which no decoder
+// here reads: its words name that compression instead of a method.
+extern const char* const Rar15CompressionDetail;
+// "FILE uses RAR 1.5 compression, which this program cannot unpack."
+std::string Rar15Text(const std::string& entryName);
+
 // The text of the box shown at the end; archiveName is the archive's file name.
 std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archiveName, const std::string& target);
 
-std::string AceText(const std::string& archiveName);
 std::string NotAnArchiveText(const std::string& archiveName);
 // An archive whose very list of entries is encrypted.
 std::string PasswordProtectedText(const std::string& archiveName);

@@ -7,12 +7,11 @@
 #include "BitInput.h"
 #include "Rar20Decoder.h"
 #include "RarHeaders.h"
+#include "UnpackRules.h"
 
 namespace orbelin {
 
 using namespace rar;
-
-const char* const Rar15CompressionDetail = "RAR 1.5 compression";
 
 namespace {
 
@@ -552,11 +551,15 @@ bool NeedsOwnRarReader(const std::string& firstBytes)
         const BlockPrefix prefix = ParsePrefix(block);
         if (prefix.size < PrefixSize || size - at < prefix.size)
             return false;
+        if ((prefix.type == MainBlock && (prefix.flags & MainComment)) || prefix.type == OldSubBlock)
+            return true;
         std::uint64_t dataSize = 0;
         if (prefix.type == FileBlock || prefix.type == NewSubBlock) {
             const auto file = ParseFileHeader(block, prefix.size);
             if (!file)
                 return false;
+            if (prefix.type == FileBlock && (file->flags & FileComment))
+                return true;
             if (prefix.type == FileBlock && HasCompressedData(*file))
                 return file->unpackVersion <= 26;
             dataSize = file->packSize;

@@ -1,17 +1,15 @@
 #pragma once
 // Our reader of RAR archives made by RAR 1.5 to 4: their headers, stored entries and the
 // compressed stream of RAR 2.x (unpack versions 20 and 26), solid archives and volume sets.
-// Entries compressed by RAR 1.5 (version 15) or RAR 2.9 and later (29, 36) throw
-// ArchiveError Unsupported when their data are asked for; libarchive reads the latter.
+// Entries compressed by RAR 1.5 (version 15: the detail is UnpackRules.h's
+// Rar15CompressionDetail) or RAR 2.9 and later (29, 36) throw ArchiveError Unsupported when
+// their data are asked for; libarchive reads the latter.
 #include <memory>
 #include <string>
 
 #include "ArchiveReader.h"
 
 namespace orbelin {
-
-// What an entry's data throw when RAR 1.5 compressed them (ArchiveError Unsupported).
-extern const char* const Rar15CompressionDetail;
 
 class Rar2Reader : public ArchiveReader {
 public:
@@ -30,9 +28,12 @@ private:
 };
 
 // Whether the archive that begins with these bytes (its first volume's first 64 KB, say)
-// needs our reader rather than libarchive's: the first entry with compressed data among
-// the headers they hold decides, ours for unpack version 26 and older. Archives of other
-// formats, RAR 5, and archives whose bytes show no compressed entry go to libarchive.
+// needs our reader rather than libarchive's. The first of these among the headers they hold
+// decides: a header in the style of RAR 1.5 to 2.x, which libarchive cannot read (a comment
+// embedded in the main or a file header, an old-style sub-block), for ours; else the first
+// entry with compressed data, ours for unpack version 26 and older. Archives of other
+// formats, RAR 5, and archives whose bytes show neither (RAR 3 marks stored entries
+// version 20 too) go to libarchive.
 bool NeedsOwnRarReader(const std::string& firstBytes);
 
 } // namespace orbelin

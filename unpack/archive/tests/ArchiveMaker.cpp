@@ -123,24 +123,4 @@ std::string ReadWhole(const std::string& path)
     return bytes.str();
 }
 
-std::size_t MemorySource::Read(void* buffer, std::size_t size)
-{
-    const std::size_t count = at_ >= bytes_.size() ? 0 : std::min(size, bytes_.size() - at_);
-    std::memcpy(buffer, bytes_.data() + at_, count);
-    at_ += count;
-    return count;
-}
-
-VolumeOpener MemoryVolumes(std::vector<std::string> volumes, std::vector<std::string> names, std::vector<unsigned>* opened)
-{
-    return [volumes, names, opened](unsigned index) -> std::unique_ptr<ByteSource> {
-        if (index >= volumes.size() || volumes[index].empty())
-            throw ArchiveError(ArchiveError::Kind::MissingVolume,
-                               index < names.size() ? names[index] : "volume " + std::to_string(index + 1));
-        if (opened)
-            opened->push_back(index);
-        return std::make_unique<MemorySource>(volumes[index]);
-    };
-}
-
 } // namespace orbelin::test

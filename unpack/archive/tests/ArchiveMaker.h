@@ -1,12 +1,9 @@
 #pragma once
 // Archives for the reader's tests: ZIPs made byte by byte, to give names, flags and hosts
-// that no tool here writes on purpose, and volumes held in memory.
+// that no tool here writes on purpose.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "ArchiveReader.h"
 
 namespace orbelin::test {
 
@@ -29,22 +26,5 @@ std::string RenameRar4Entry(std::string archive, const std::string& oldName, con
                             std::uint8_t host);
 
 std::string ReadWhole(const std::string& path);
-
-class MemorySource : public ByteSource {
-public:
-    explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t Read(void* buffer, std::size_t size) override;
-    std::uint64_t Size() const override { return bytes_.size(); }
-    void Seek(std::uint64_t position) override { at_ = position; }
-
-private:
-    std::string bytes_;
-    std::size_t at_ = 0;
-};
-
-// Volumes from memory; an empty one is missing, as is every one past the last. Each
-// volume opened is appended to opened.
-VolumeOpener MemoryVolumes(std::vector<std::string> volumes, std::vector<std::string> names,
-                           std::vector<unsigned>* opened = nullptr);
 
 } // namespace orbelin::test

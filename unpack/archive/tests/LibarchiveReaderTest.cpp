@@ -4,6 +4,7 @@
 
 #include "ArchiveMaker.h"
 #include "LibarchiveReader.h"
+#include "MemoryVolumes.h"
 
 using namespace orbelin;
 using namespace orbelin::test;

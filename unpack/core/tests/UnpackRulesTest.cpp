@@ -161,6 +161,7 @@ TEST(OutcomeText, SaysWhatWasInstalledAndWhatNot)
                        {"CON", Refusal::DeviceName, ""},
                        {"s.txt", Refusal::Encrypted, ""},
                        {"d.bin", Refusal::UnsupportedMethod, "Deflate64"},
+                       {"old.txt", Refusal::UnsupportedMethod, Rar15CompressionDetail},
                        {"\x8e.txt", Refusal::UndecodableName, ""}};
     EXPECT_EQ(OutcomeText(refused, "A.RAR", "C:\\A"),
               "A.RAR was not installed completely.\n\n"
@@ -168,6 +169,7 @@ TEST(OutcomeText, SaysWhatWasInstalledAndWhatNot)
               "Not installed:\n../x: it would be written outside the folder.\nCON: it is the name of a device.\n"
               "s.txt: it is password-protected.\n"
               "d.bin: it uses a compression method this program cannot unpack (Deflate64).\n"
+              "old.txt uses RAR 1.5 compression, which this program cannot unpack.\n"
               "\x8e.txt: its name is no valid text in the archive's character set.\n\n1 file installed in C:\\A.");
 }
 
@@ -184,7 +186,6 @@ TEST(OutcomeText, NamesTheFirstTenRefusedEntries)
 
 TEST(OutcomeTexts, NameTheArchive)
 {
-    EXPECT_EQ(AceText("GAME.ACE"), "GAME.ACE is an ACE archive, which this program cannot unpack.");
     EXPECT_EQ(DamagedText("GAME.RAR", "a.txt", "File CRC error"),
               "The archive is damaged: a.txt in GAME.RAR could not be read (File CRC error).");
     EXPECT_EQ(DamagedText("GAME.RAR", "", "Truncated input file"),
@@ -205,12 +206,14 @@ TEST(FailureText, SaysWhatKindOfFailureStoppedTheReading)
     };
     const FailureCase cases[] = {
         {Kind::NotAnArchive, "", "",
-         "GAME.RAR is not an archive this program can unpack (ZIP, RAR, 7z, CAB), or it is damaged."},
+         "GAME.RAR is not an archive this program can unpack (ZIP, RAR, ACE, 7z, CAB), or it is damaged."},
         {Kind::Damaged, "File CRC error", "a.txt", "The archive is damaged: a.txt in GAME.RAR could not be read (File CRC error)."},
         {Kind::EndsEarly, "", "", "The archive ends early: GAME.RAR is cut off."},
         {Kind::EndsEarly, "", "big.bin", "The archive ends early: big.bin in GAME.RAR is cut off."},
         {Kind::Unsupported, "Deflate64", "a.txt",
          "a.txt in GAME.RAR uses a compression method this program cannot unpack (Deflate64)."},
+        {Kind::Unsupported, Rar15CompressionDetail, "a.txt",
+         "a.txt in GAME.RAR uses RAR 1.5 compression, which this program cannot unpack."},
         {Kind::Encrypted, "", "", "GAME.RAR is password-protected: this program cannot unpack its protected files."},
         {Kind::MissingVolume, "GAME.part3.rar", "big.bin", "GAME.part3.rar is missing."},
     };

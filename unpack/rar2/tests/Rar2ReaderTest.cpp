@@ -2,11 +2,13 @@
 
 #include <ctime>
 
+#include "MemoryVolumes.h"
 #include "Rar2Reader.h"
 #include "RarHeaders.h"
 #include "ReadArchive.h"
 #include "Sha256.h"
 #include "UnpackRules.h"
+#include "VolumeNames.h"
 
 using namespace orbelin;
 using namespace orbelin::test;
@@ -313,7 +315,7 @@ TEST(Rar2Reader, CountsTheBytesOfEveryVolume)
     const std::string first = std::string(RAR2_CASES_DIR) + "/volumes-old/volumes-old.rar";
     std::uint64_t total = 0;
     for (unsigned i = 0;; ++i) {
-        const std::string volume = ReadWholeFile(VolumePath(first, i));
+        const std::string volume = ReadWholeFile(VolumeName(first, ArchiveFormat::Rar4, i).value_or(""));
         if (volume.empty())
             break;
         total += volume.size();
@@ -344,7 +346,7 @@ TEST(Rar2Reader, DecodesTheFilesItSkipsWhenASolidFileMayNeedThem)
     EXPECT_EQ(data, ReadWholeFile(cases + "/inputs/solid-mixed/5"));
 }
 
-TEST(NeedsOwnRarReader, TheFirstCompressedEntryDecides)
+TEST(NeedsOwnRarReader, TheFirstOldStyleHeaderOrCompressedEntryDecides)
 {
     FileFields v20;
     FileFields v29;
@@ -357,6 +359,10 @@ TEST(NeedsOwnRarReader, TheFirstCompressedEntryDecides)
     FileFields folder;
     folder.flags = 0x80E0;
     folder.packed.clear();
+    FileFields commented = stored;
+    commented.flags |= rar::FileComment;
+    // An old-style sub-block (a Unix owner, as RAR 2.x writes it): its CRC covers its data.
+    std::string ownerBlock("\0\0\x77\x00\x80\x12\x00\x08\x00\x00\x00\x01\x01\x00\x04\x00\x04\x00rootroot", 26);
     struct ChoiceCase {
         const char* what;
         std::string bytes;
@@ -371,6 +377,11 @@ TEST(NeedsOwnRarReader, TheFirstCompressedEntryDecides)
         {"stored first, RAR 2.9 after", Archive({stored, v29}), false},
         {"RAR 2.9 first, RAR 2.x after", Archive({v29, v20}), false},
         {"only stored files", Archive({stored, stored}), false},
+        // Headers that only RAR 1.5 to 2.x write, which libarchive cannot read.
+        {"stored files, an archive comment in the main header", Archive({stored, stored}, rar::MainComment), true},
+        {"a stored file with a comment in its header", Archive({stored, commented}), true},
+        {"a stored file, then an old-style sub-block", Archive({stored}) + ownerBlock, true},
+        {"RAR 2.9 first, a file comment after", Archive({v29, commented}), false},
         {"its header cut", withV20.substr(0, 40), false},
         {"RAR 5", std::string("Rar!\x1A\x07\x01\x00", 8) + std::string(40, '\0'), false},
         {"a ZIP", std::string("PK\x03\x04", 4) + std::string(40, '\0'), false},

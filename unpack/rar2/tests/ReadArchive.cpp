@@ -2,100 +2,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
+#include "MemoryVolumes.h"
 #include "Rar2Reader.h"
+#include "VolumeNames.h"
 
 namespace orbelin::test {
-
-namespace {
-
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(std::FILE* file) : file_(file)
-    {
-        std::fseek(file_, 0, SEEK_END);
-        size_ = static_cast<std::uint64_t>(std::ftell(file_));
-        std::fseek(file_, 0, SEEK_SET);
-    }
-    ~FileSource() override { std::fclose(file_); }
-    std::size_t Read(void* buffer, std::size_t size) override { return std::fread(buffer, 1, size, file_); }
-    std::uint64_t Size() const override { return size_; }
-    void Seek(std::uint64_t position) override { std::fseek(file_, static_cast<long>(position), SEEK_SET); }
-
-private:
-    std::FILE* file_;
-    std::uint64_t size_ = 0;
-};
-
-class MemorySource : public ByteSource {
-public:
-    explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t Read(void* buffer, std::size_t size) override
-    {
-        const std::size_t part = std::min(size, bytes_.size() - at_);
-        std::copy_n(bytes_.data() + at_, part, static_cast<char*>(buffer));
-        at_ += part;
-        return part;
-    }
-    std::uint64_t Size() const override { return bytes_.size(); }
-    void Seek(std::uint64_t position) override { at_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_.size())); }
-
-private:
-    std::string bytes_;
-    std::size_t at_ = 0;
-};
-
-bool EndsWithNoCase(const std::string& text, const std::string& end)
-{
-    if (text.size() < end.size())
-        return false;
-    return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-} // namespace
-
-std::string VolumePath(const std::string& first, unsigned index)
-{
-    if (index == 0)
-        return first;
-    // NAME.partN.rar: the last digits before ".rar", zero-padded to their width.
-    if (EndsWithNoCase(first, ".rar")) {
-        const std::size_t end = first.size() - 4;
-        std::size_t start = end;
-        while (start > 0 && std::isdigit(static_cast<unsigned char>(first[start - 1])))
-            --start;
-        if (start < end && start >= 5 && EndsWithNoCase(first.substr(0, start), ".part")) {
-            std::string number = std::to_string(std::stoul(first.substr(start, end - start)) + index);
-            if (number.size() < end - start)
-                number.insert(0, end - start - number.size(), '0');
-            return first.substr(0, start) + number + first.substr(end);
-        }
-    }
-    const std::size_t dot = first.rfind('.');
-    const std::string stem = dot == std::string::npos ? first : first.substr(0, dot);
-    char extension[8];
-    std::snprintf(extension, sizeof extension, ".%c%02u", static_cast<char>('r' + (index - 1) / 100), (index - 1) % 100);
-    return stem + extension;
-}
 
 VolumeOpener FileVolumes(const std::string& first)
 {
     return [first](unsigned index) -> std::unique_ptr<ByteSource> {
-        const std::string path = VolumePath(first, index);
-        std::FILE* file = std::fopen(path.c_str(), "rb");
+        const std::string path = index == 0 ? first : VolumeName(first, ArchiveFormat::Rar4, index).value_or("");
+        std::ifstream file(path, std::ios::binary);
         if (!file)
             throw ArchiveError(ArchiveError::Kind::MissingVolume, path);
-        return std::make_unique<FileSource>(file);
-    };
-}
-
-VolumeOpener MemoryVolumes(std::vector<std::string> volumes)
-{
-    return [volumes = std::move(volumes)](unsigned index) -> std::unique_ptr<ByteSource> {
-        if (index >= volumes.size())
-            throw ArchiveError(ArchiveError::Kind::MissingVolume, "volume " + std::to_string(index + 1));
-        return std::make_unique<MemorySource>(volumes[index]);
+        return std::make_unique<MemorySource>(std::string(std::istreambuf_iterator<char>(file), {}));
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reads a whole archive through Rar2Reader from files, as the tests need it: volumes found
-// beside the first by RAR's two namings, every entry with its data or its failure.
+// beside the first by RAR's namings, every entry with its data or its failure.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,15 +9,9 @@
 
 namespace orbelin::test {
 
-// Volume `index` of the set whose first volume is `first`: NAME.part1.rar, NAME.part2.rar,
-// ... when the first is named so, else NAME.rar, NAME.r00, NAME.r01, ...
-std::string VolumePath(const std::string& first, unsigned index);
-
-// The files of a set, opened as the reader asks; a missing one throws MissingVolume.
+// The files of a set whose first volume is `first`, opened as the reader asks and found by
+// RAR's namings (VolumeNames.h); a missing one throws MissingVolume.
 VolumeOpener FileVolumes(const std::string& first);
-
-// Volumes held in memory; asked past the last, throws MissingVolume.
-VolumeOpener MemoryVolumes(std::vector<std::string> volumes);
 
 // The program's conversion as a test sees it: UTF-8 decoded, OEM bytes outside ASCII
 // as U+E000 + byte (so that a test tells which coding was asked for).
