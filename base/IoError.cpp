@@ -9,8 +9,7 @@ namespace {
 
 std::string Message(int code, const std::string& path, const std::string& what)
 {
-    const std::string known = KnownErrorText(code);
-    const std::string text = what + " (" + (known.empty() ? "system error " + std::to_string(code) : known) + ")";
+    const std::string text = what + " (" + FileErrorText(code) + ")";
     return path.empty() ? text : path + ": " + text;
 }
 
@@ -54,6 +53,12 @@ std::string KnownErrorText(int code)
     case ErrorNoAssociation: return "No program is set to open this kind of file";
     default: return {};
     }
+}
+
+std::string FileErrorText(int code)
+{
+    const std::string known = KnownErrorText(code);
+    return known.empty() ? "system error " + std::to_string(code) : known;
 }
 
 IoError::IoError(int code, const std::string& path, const std::string& what)

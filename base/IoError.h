@@ -29,6 +29,8 @@ constexpr int ErrorNoAssociation = 1155;
 // The words a user reads for the file errors the programs meet; empty for other codes,
 // which the platform describes.
 std::string KnownErrorText(int code);
+// KnownErrorText, or "system error N" for a code it has no words for.
+std::string FileErrorText(int code);
 
 class IoError : public Error {
 public:

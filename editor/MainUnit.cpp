@@ -1,11 +1,15 @@
 #include "MainUnit.h"
 
+#include <algorithm>
+
+#include "ArchiveTab.h"
 #include "Files.h"
 #include "FormFont.h"
 #include "Init.h"
 #include "LaunchRules.h"
 #include "Message.h"
 #include "Process.h"
+#include "WideFiles.h"
 #include "WinPath.h"
 #include "about.h"
 #include "editbutton.h"
@@ -149,19 +153,54 @@ void TMainForm::FormShow()
         OpenProjectFile(params.front());
 }
 
-// A project dropped from the shell opens as File, Open opens it.
+// Files dropped from the shell: a project opens as File, Open opens it; archives become tabs.
+// A project among other files is refused: opening it would take away the tabs just added.
 void TMainForm::FormDropFiles(const std::vector<std::string>& paths)
 {
-    if (paths.size() != 1) {
-        ShowMessage("Drop one project file (.obq) at a time to open it.", "Error", MessageIcon::Error);
+    const auto projects = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+        return orbelin::SameIgnoringAsciiCase(orbelin::ExtensionOf(path), ".obq");
+    });
+    if (projects > 0 && paths.size() > 1) {
+        ShowMessage("Drop a project file (.obq) alone to open it, or archives to add them as tabs.", "Error",
+                    MessageIcon::Error);
         return;
     }
-    if (!orbelin::SameIgnoringAsciiCase(orbelin::ExtensionOf(paths.front()), ".obq")) {
-        ShowMessage(paths.front() + " is no project file (.obq): only a project can be dropped here, to open it.",
-                    "Error", MessageIcon::Error);
-        return;
+    if (projects > 0)
+        OpenProjectFile(paths.front());
+    else
+        AddDroppedArchives(paths);
+}
+
+// Each archive becomes a tab, in the order of the drop, named after its file and typed by its
+// content; the files that make none are named in one box. The later volumes of a set whose
+// first volume is dropped with them go with it.
+void TMainForm::AddDroppedArchives(const std::vector<std::string>& paths)
+{
+    const auto dropped = [&](const std::string& path) {
+        return std::any_of(paths.begin(), paths.end(),
+                           [&](const std::string& other) { return orbelin::SameIgnoringAsciiCase(other, path); });
+    };
+    std::string refused;
+    bool full = false;
+    for (const std::string& path : paths) {
+        const orbelin::ArchiveTab made =
+            orbelin::TabForArchive(path, winui::FirstBytes(winui::FullPath(winui::Widened(path)), orbelin::SignatureSize));
+        if (!made.firstVolume.empty() && dropped(made.firstVolume))
+            continue;
+        if (!made.tab) {
+            refused += (refused.empty() ? "" : "\n") + made.refusal;
+            continue;
+        }
+        if (AppendTab(made.tab->TabName) == orbelin::AppendRefusal::NoRoom) {
+            full = true;
+            break;
+        }
+        ChangeTab(document_.TabCount() - 1, *made.tab);
     }
-    OpenProjectFile(paths.front());
+    if (!refused.empty())
+        ShowMessage(refused, "Error", MessageIcon::Error);
+    if (full)
+        ShowMessage(orbelin::NoRoomForTabText(), "Error", MessageIcon::Error);
 }
 
 void TMainForm::FormClose(winui::CloseAction& action)

@@ -62,6 +62,7 @@ private:
     // the user keeps a dialog's changes, and the change must not happen.
     bool LetDialogsGo(ProjectChange change);
     void OpenProjectFile(const std::string& path);
+    void AddDroppedArchives(const std::vector<std::string>& paths);
     // False when the user cancelled the save dialog.
     bool Save();
     bool SaveAs();

@@ -23,13 +23,45 @@ constexpr int ProgressInterval = 50;
 
 void ShowExportDone() { ShowMessage("Export done successfully", "Done", MessageIcon::Information); }
 
+// Controls that take no input while it lives.
+class Stilled {
+public:
+    Stilled(std::initializer_list<winui::Window*> controls) : controls_(controls)
+    {
+        for (winui::Window* control : controls_)
+            control->SetEnabled(false);
+    }
+    ~Stilled()
+    {
+        for (winui::Window* control : controls_)
+            control->SetEnabled(true);
+    }
+    Stilled(const Stilled&) = delete;
+    Stilled& operator=(const Stilled&) = delete;
+
+private:
+    std::vector<winui::Window*> controls_;
+};
+
+// Makes current point at an export's reading of the archives while it lives.
+class Running {
+public:
+    Running(ArchiveChecking*& current, ArchiveChecking& checking) : current_(current) { current_ = &checking; }
+    ~Running() { current_ = nullptr; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    ArchiveChecking*& current_;
+};
+
 } // namespace
 
 TExportForm::TExportForm(ProjectEditor& editor)
     : Form({.className = "TExportForm",
             .caption = "Export extractor",
             .width = 349,
-            .height = 322,
+            .height = 408,
             .position = POINT{255, 92},
             .font = ClassicFont}),
       editor_(editor)
@@ -47,7 +79,11 @@ TExportForm::TExportForm(ProjectEditor& editor)
     Label2.Create({&ImageGroup, "Label2", 8, 47, "Label:"});
     VolumeLabel.Create({&ImageGroup, "VolumeLabel", 48, 43, 121, 21});
     ImageProgress.Create({&ImageGroup, "ImageProgress", 176, 45, 145, 17});
-    SetTabOrder({&Export, &Test, &Cancel, &GroupBox1, &ImageGroup});
+    CheckGroup.Create({this, "CheckGroup", 8, 320, 333, 80, "Check before export"});
+    TestArchives.Create({&CheckGroup, "TestArchives", 8, 18, 317, 17, "Test the &archives: unpack every file and check its CRC"});
+    CheckArchive.Create({&CheckGroup, "CheckArchive", 8, 40, ""});
+    CheckProgress.Create({&CheckGroup, "CheckProgress", 8, 56, 317, 17});
+    SetTabOrder({&Export, &Test, &Cancel, &GroupBox1, &ImageGroup, &CheckGroup});
     GroupBox1.SetTabOrder({&CDRoot, &Drive});
     ImageGroup.SetTabOrder({&ImageFile, &BrowseImage, &VolumeLabel});
 }
@@ -96,7 +132,23 @@ void TExportForm::ExportClick()
     questions.exportDespite = [](const std::vector<orbelin::Finding>& findings) {
         return FindForm<TFindingsForm>().ExportDespite(findings);
     };
-    const orbelin::ExportResult result = editor_.Document().Export(files_, CDRoot.Folder(), BaseDir(), questions);
+    ArchiveChecking checking(archives_);
+    const orbelin::CheckOptions check{&checking, TestArchives.Checked(),
+                                      [this](const orbelin::CheckProgress& step) { CheckProgressChange(step); }};
+    CheckArchive.SetText("");
+    CheckProgress.SetProgress(0, 1);
+    orbelin::ExportResult result;
+    try {
+        // The project and the export's fields must not change under it: the other windows
+        // take no input meanwhile, and of this one only Cancel, which stops the check's reading.
+        const winui::InputPause pause(this);
+        const Stilled stilled({&Export, &Test, &GroupBox1, &ImageGroup, &CheckGroup});
+        const Running running(checking_, checking);
+        Cancel.Focus();
+        result = editor_.Document().Export(files_, CDRoot.Folder(), BaseDir(), questions, check);
+    } catch (const orbelin::CheckStopped&) {
+        return; // nothing was written, and the window stays for another try
+    }
     switch (result.outcome) {
     case orbelin::ExportOutcome::ExtractorMissing:
         ShowMessage("EXTRACT.EXE not found!", "Fatal Error", MessageIcon::Error);
@@ -166,4 +218,29 @@ void TExportForm::BrowseImageClick()
 
 void TExportForm::TestClick() { editor_.TestRun(); }
 
-void TExportForm::CancelClick() { Hide(); }
+// The check's reading of the archives, from the first of them on: the bar runs over all of
+// them, each one taking an equal part.
+void TExportForm::CheckProgressChange(const orbelin::CheckProgress& step)
+{
+    CheckArchive.SetText(std::string(TestArchives.Checked() ? "Testing " : "Reading ") + orbelin::FileNameOf(step.archive) +
+                         " (" + std::to_string(step.index + 1) + " of " + std::to_string(step.count) + ")");
+    constexpr std::uint64_t part = winui::ProgressBar::Steps;
+    CheckProgress.SetProgress(step.index * part + (step.total ? step.done * part / step.total : 0), step.count * part);
+}
+
+// While an export reads the archives, Cancel and the close box stop it.
+void TExportForm::CancelClick()
+{
+    if (checking_)
+        checking_->Stop();
+    else
+        Hide();
+}
+
+void TExportForm::FormClose(winui::CloseAction& action)
+{
+    if (!checking_)
+        return;
+    checking_->Stop();
+    action = winui::CloseAction::None;
+}

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "ArchiveCheck.h"
+#include "ArchiveChecking.h"
 #include "Button.h"
+#include "CheckBox.h"
 #include "Edit.h"
 #include "FileDialog.h"
 #include "FolderControls.h"
@@ -17,6 +20,7 @@
 #include "ProgressBar.h"
 #include "ProjectEditor.h"
 #include "Timer.h"
+#include "VolumeFiles.h"
 #include "WinFileSystem.h"
 
 class TExportForm : public winui::Form {
@@ -25,6 +29,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose(winui::CloseAction& action) override;
 
 private:
     void ExportClick();
@@ -32,6 +37,7 @@ private:
     void CancelClick();
     void BrowseImageClick();
     void ImageTimer();
+    void CheckProgressChange(const orbelin::CheckProgress& step);
 
     // The image the fields ask for, nothing when its file is empty; throws Error for fields
     // that cannot make one.
@@ -52,6 +58,10 @@ private:
     winui::Label Label2;
     winui::Edit VolumeLabel;
     winui::ProgressBar ImageProgress;
+    winui::GroupBox CheckGroup;
+    winui::CheckBox TestArchives;
+    winui::Label CheckArchive;
+    winui::ProgressBar CheckProgress;
 
     winui::FileDialog SaveImage{.title = "Save the disc image as",
                                 .filter = "Disc images (*.iso)|*.iso|All files (*.*)|*.*",
@@ -59,6 +69,8 @@ private:
 
     ProjectEditor& editor_;
     winui::WinFileSystem files_;
+    orbelin::ArchiveReaderCheck archives_{VolumeFiles, DecodeStoredName, ShownName};
+    ArchiveChecking* checking_ = nullptr; // while an export runs: its reading of the archives
     std::string filledLabel_; // the label last filled in from the project's name
     std::unique_ptr<ImageWriting> writing_;
     winui::Timer imageTimer_;

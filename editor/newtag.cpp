@@ -26,9 +26,7 @@ void TTabAddForm::NewTagOKClick()
         winui::ShowMessage("You must enter name for new tab", "Error", winui::MessageIcon::Error);
         return;
     case orbelin::AppendRefusal::NoRoom:
-        // The readers take no more: another one would be lost on the next Open.
-        winui::ShowMessage("A project holds at most " + std::to_string(orbelin::MaxTabs) + " tabs", "Error",
-                           winui::MessageIcon::Error);
+        winui::ShowMessage(orbelin::NoRoomForTabText(), "Error", winui::MessageIcon::Error);
         return;
     case orbelin::AppendRefusal::None:
         break;

@@ -13,7 +13,6 @@
 #include "LaunchRules.h"
 #include "Message.h"
 #include "OwnStamp.h"
-#include "WinPath.h"
 #include "Process.h"
 #include "about.h"
 
@@ -155,13 +154,12 @@ void TMainForm::RunExtraButton(int index)
         return; // started, or too long to try: nothing said, as before
     // A document (a read-me, a manual, an archive) is no program: its own program opens it. The
     // file opened is the first that is there of those the system tried as the program, each
-    // resolved against BaseDir, with the rest of the command as its arguments.
+    // found from BaseDir, the current folder, with the rest of the command as its arguments.
     int failure = 0; // none for an empty command, which starts nothing and says nothing
     std::string file;
     for (std::size_t at = 0; orbelin::NextCommandFile(command, at, file);) {
-        const std::string path = orbelin::IsRelativePath(file) ? BaseDir() + "\\" + file : file;
         const char* arguments = command.c_str() + std::min(at, command.size());
-        failure = winui::FileExists(path) ? winui::OpenWithShell(path, arguments, BaseDir()) : orbelin::ErrorFileNotFound;
+        failure = winui::FileExists(file) ? winui::OpenWithShell(file, arguments, BaseDir()) : orbelin::ErrorFileNotFound;
         if (failure != orbelin::ErrorFileNotFound)
             break;
     }

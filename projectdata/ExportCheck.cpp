@@ -108,6 +108,7 @@ private:
             if (options_.progress)
                 options_.progress({index, archives_.size(), archive, done, total});
         };
+        progress(0, 0); // its reading begins
         for (const std::string& text : options_.archives->Check(archive, options_.decodeEveryEntry, progress))
             Add(tab.CompFile, subject + ": " + text);
     }

@@ -22,6 +22,11 @@ struct Finding {
 // The bytes of one archive read so far, of its total.
 using ReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
+// Thrown by a progress handler to stop the check (the user's Cancel): it passes through the
+// check and the export, which then has written nothing. Not a std::exception, so that no
+// handler of failures takes it for one.
+struct CheckStopped {};
+
 // The part of the check that reads archives: the unpacking program's own reader, handed to the
 // check by the program that runs it, so that the check passes nothing that program refuses.
 class ArchiveContentCheck {
@@ -45,7 +50,8 @@ struct CheckPlace {
     std::string baseDir;
 };
 
-// How far the reading of the archives has come: archive `index` (from 0) of `count`.
+// How far the reading of the archives has come: archive `index` (from 0) of `count`, done of
+// total bytes of its volumes; once with both 0 as its reading begins.
 struct CheckProgress {
     std::size_t index = 0;
     std::size_t count = 0;

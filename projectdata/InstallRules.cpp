@@ -5,12 +5,6 @@
 
 namespace orbelin {
 
-namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-} // namespace
-
 std::string InstallTargetPath(const std::string& openedFolder, const std::string& folderName)
 {
     return CollapseRuns(CollapseRuns(openedFolder + "\\" + folderName, '\\'), '/');
@@ -23,9 +17,11 @@ std::string UnpackCommandLine(const std::string& compType, const std::string& co
     if (!compression)
         return {};
     const ArchiveType& type = ArchiveTypeOf(*compression);
-    std::string line = std::string(type.command) + " " + type.before + " " + Quoted(compFile) + "  " + Quoted(targetPath);
-    if (*type.after)
-        line += std::string(" ") + type.after;
+    // Appended piece by piece: the extractor carries this, and every temporary costs bytes.
+    std::string line = type.command;
+    for (const char* piece : {" ", type.before, " \"", compFile.c_str(), "\"  \"", targetPath.c_str(), "\"",
+                              *type.after ? " " : "", type.after})
+        line += piece;
     return line;
 }
 

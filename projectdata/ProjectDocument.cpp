@@ -22,6 +22,8 @@ bool SameTab(const ListType& a, const ListType& b)
 
 } // namespace
 
+std::string NoRoomForTabText() { return "A project holds at most " + std::to_string(MaxTabs) + " tabs"; }
+
 const ListType& ProjectDocument::Tab(int position) const
 {
     return project_.tabs.at(static_cast<std::size_t>(position));

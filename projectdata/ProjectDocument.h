@@ -13,6 +13,10 @@ namespace orbelin {
 // Why an entry was not appended.
 enum class AppendRefusal { None, NoName, NoRoom };
 
+// The words for a tab that a project of MaxTabs tabs has no room for: the readers take no more,
+// so another one would be lost on the next Open.
+std::string NoRoomForTabText();
+
 // What the test run's preparation found; unless extract.exe is missing, commandLine starts
 // the stamped copy.
 struct TestRun {

@@ -128,7 +128,7 @@ void Unpacker::Run()
     }
     {
         winui::Locked locked(mutex_);
-        progress_.archiveSize = signature_.volume ? VolumeSetSize(archive_, signature_.format) : size;
+        progress_.archiveSize = signature_.volume ? VolumeSetSize(VolumeFiles(archive_, signature_.format)) : size;
     }
     if (const int code = winui::CreateFolders(targetPath_)) {
         outcome_.failure = WriteFailedText(target_, winui::SystemErrorText(code));
@@ -161,20 +161,9 @@ void Unpacker::Unpack(ArchiveReader& reader, std::string& entryName)
             return;
         entryName = DisplayName(entry.name.empty() ? entry.nameForShow : winui::Narrowed(entry.name));
 
-        const EntryPath path = CheckEntryPath(entry.name);
-        Refusal refusal = entry.name.empty() ? Refusal::UndecodableName : path.refusal;
-        if (refusal == Refusal::None) {
-            if (entry.kind == ArchiveEntry::Kind::Link)
-                refusal = Refusal::Link;
-            else if (entry.kind == ArchiveEntry::Kind::Other)
-                refusal = Refusal::NotAFile;
-            else if (entry.encrypted)
-                refusal = Refusal::Encrypted;
-            else if (path.relative.empty() && entry.kind == ArchiveEntry::Kind::File)
-                refusal = Refusal::InvalidName;
-        }
-        if (refusal != Refusal::None) {
-            outcome_.refused.push_back({entryName, refusal, ""});
+        const EntryPath path = CheckEntry(entry);
+        if (path.refusal != Refusal::None) {
+            outcome_.refused.push_back({entryName, path.refusal, ""});
             continue; // the next entry skips its data
         }
         // "." or "./": the target folder itself, there already.

@@ -148,17 +148,26 @@ void Form::Hide() { SetVisible(false); }
 
 void Form::ShowModal()
 {
-    std::vector<HWND> disabled;
-    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
-    const HWND active = GetActiveWindow();
-    for (HWND window : disabled)
-        EnableWindow(window, FALSE);
+    const InputPause pause(this);
     Show();
     Application::HandleMessagesUntil([this] { return !Visible(); });
-    for (HWND window : disabled)
+}
+
+InputPause::InputPause(const Window* kept) : active_(GetActiveWindow())
+{
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled_));
+    if (kept)
+        disabled_.erase(std::remove(disabled_.begin(), disabled_.end(), kept->Handle()), disabled_.end());
+    for (HWND window : disabled_)
+        EnableWindow(window, FALSE);
+}
+
+InputPause::~InputPause()
+{
+    for (HWND window : disabled_)
         EnableWindow(window, TRUE);
-    if (active && IsWindowVisible(active))
-        SetActiveWindow(active);
+    if (active_ && IsWindowVisible(active_))
+        SetActiveWindow(active_);
 }
 
 

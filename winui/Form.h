@@ -95,4 +95,18 @@ private:
     MenuBar* menu_ = nullptr;
 };
 
+// While it lives, the program's shown windows but `kept` take no input, as under a message
+// box; when it ends they take it again, and the window that was active is active again.
+class InputPause {
+public:
+    explicit InputPause(const Window* kept = nullptr);
+    ~InputPause();
+    InputPause(const InputPause&) = delete;
+    InputPause& operator=(const InputPause&) = delete;
+
+private:
+    std::vector<HWND> disabled_;
+    HWND active_;
+};
+
 } // namespace winui

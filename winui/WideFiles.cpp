@@ -80,6 +80,21 @@ int ReplaceFileWith(const std::wstring& from, const std::wstring& to)
                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
+std::string FirstBytes(const std::wstring& fullPath, std::size_t count)
+{
+    const HANDLE handle = CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes(count, '\0');
+    DWORD read = 0;
+    if (!ReadFile(handle, bytes.data(), static_cast<DWORD>(count), &read, nullptr))
+        read = 0;
+    CloseHandle(handle);
+    bytes.resize(read);
+    return bytes;
+}
+
 std::wstring UpperCased(const std::wstring& path)
 {
     std::wstring upper = path;

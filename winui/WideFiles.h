@@ -24,6 +24,8 @@ int RemoveFile(const std::wstring& fullPath);
 // Puts from in the place of to, replacing a file there.
 int ReplaceFileWith(const std::wstring& from, const std::wstring& to);
 
+// The first count bytes of a file, or fewer when it is shorter; empty when it cannot be read.
+std::string FirstBytes(const std::wstring& fullPath, std::size_t count);
 // The form in which Windows compares a path's letters: upper case, whatever the language.
 std::wstring UpperCased(const std::wstring& path);
 // The file's size; the system's code when it cannot be asked.

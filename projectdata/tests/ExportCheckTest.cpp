@@ -149,13 +149,19 @@ TEST(ExportCheck, ReadsEachArchiveThatIsThereOnceWithTheReaderItIsGiven)
                             {"Lost.rar", "Tab \"Game\": archive not found at D:\\MyCD\\autorun\\Lost.rar"},
                             {"EXTRA.RAR", "Tab \"Game\": entry x.txt: method 99 is not decoded"},
                         }));
-    ASSERT_EQ(progress.size(), 2u);
+    // Each archive's start, then what its reader told.
+    ASSERT_EQ(progress.size(), 4u);
     EXPECT_EQ(progress[0].index, 0u);
-    EXPECT_EQ(progress[1].index, 1u);
-    EXPECT_EQ(progress[1].count, 2u);
-    EXPECT_EQ(progress[1].archive, "D:\\MyCD\\autorun\\EXTRA.RAR");
-    EXPECT_EQ(progress[1].done, 5u);
-    EXPECT_EQ(progress[1].total, 10u);
+    EXPECT_EQ(progress[0].total, 0u);
+    EXPECT_EQ(progress[1].index, 0u);
+    EXPECT_EQ(progress[2].index, 1u);
+    EXPECT_EQ(progress[2].archive, "D:\\MyCD\\autorun\\EXTRA.RAR");
+    EXPECT_EQ(progress[2].done, 0u);
+    EXPECT_EQ(progress[3].index, 1u);
+    EXPECT_EQ(progress[3].count, 2u);
+    EXPECT_EQ(progress[3].archive, "D:\\MyCD\\autorun\\EXTRA.RAR");
+    EXPECT_EQ(progress[3].done, 5u);
+    EXPECT_EQ(progress[3].total, 10u);
 }
 
 TEST(ExportCheck, RunsInTheExportAfterItsRefusalsAndBeforeAnythingIsWritten)

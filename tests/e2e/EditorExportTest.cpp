@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ArchiveMaker.h"
 #include "DataFile.h"
+#include "MakeZip.h"
 #include "Pictures.h"
 
 namespace e2e {
@@ -58,7 +60,7 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
     GetWindowRect(shown.form, &rect);
     EXPECT_EQ((POINT{rect.left, rect.top}), (POINT{255, 92}));
     EXPECT_EQ(ClientSize(shown.form).cx, 349);
-    EXPECT_EQ(ClientSize(shown.form).cy, 322);
+    EXPECT_EQ(ClientSize(shown.form).cy, 408);
     EXPECT_EQ(GetWindow(shown.form, GW_OWNER), main.form);
     ExpectFixedBorder(shown.form);
     ExpectControls(shown.form, {
@@ -69,6 +71,7 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
                                     "CD root directory (Before the recording)"},
                                    {"ImageGroup", "Button", 8, 240, 333, 74, true,
                                     "Disc image (none while its file is empty)"},
+                                   {"CheckGroup", "Button", 8, 320, 333, 80, true, "Check before export"},
                                });
     const HWND imageGroup = ChildNamed(shown.form, "ImageGroup");
     ExpectControls(imageGroup, {
@@ -80,6 +83,14 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
                                    {"VolumeLabel", "Edit", 48, 43, 121, 21, true, "CDROM"},
                                    {"ImageProgress", "msctls_progress32", 176, 45, 145, 17, true, TextUnset},
                                });
+    ExpectControls(ChildNamed(shown.form, "CheckGroup"),
+                   {
+                       {"TestArchives", "Button", 8, 18, 317, 17, true, "Test the &archives: unpack every file and check its CRC"},
+                       {"CheckArchive", "Static", 8, 40, AnyWidth, AnyHeight, true, ""},
+                       {"CheckProgress", "msctls_progress32", 8, 56, 317, 17, true, TextUnset},
+                   });
+    EXPECT_EQ(GetWindowLongA(ChildNamed(shown.form, "TestArchives"), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_EQ(SendMessageA(ChildNamed(shown.form, "TestArchives"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     ExpectControls(shown.groupBox, {
                                        {"CDRoot", "ListBox", 8, 48, 225, 169, true, TextUnset},
                                        {"Drive", "ComboBox", 8, 24, 225, AnyHeight, true, TextUnset},
@@ -226,6 +237,67 @@ TEST_P(FindingsTest, AreListedBeforeAnythingIsWritten)
 INSTANTIATE_TEST_SUITE_P(Editor, FindingsTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "ExportAnyway" : "Cancel"); });
 
+// "Test the archives" decodes every file of every archive, as Install will: a file whose data
+// no longer match their CRC is listed, with the archive's reading shown as it goes.
+TEST_F(ExportWindowTest, TestingTheArchivesListsADamagedFileWhichReadingAloneDoesNot)
+{
+    scratch.CreateFolder("cd\\Data");
+    std::string zip = orbelin::test::MakeZip({{.name = "a.txt", .data = "hello, world"}});
+    zip[zip.find("hello, world")] = 'j';
+    scratch.WriteFile("cd\\Data\\Damaged.zip", zip);
+    OpenExport({{Tab("Game", "ZIP", Cd("Data\\Damaged.zip"))}, {}, ""});
+    const HWND testArchives = ChildNamed(exportWindow.form, "TestArchives");
+    const HWND checkArchive = ChildNamed(exportWindow.form, "CheckArchive");
+    const HWND checkProgress = ChildNamed(exportWindow.form, "CheckProgress");
+
+    PostClick(testArchives);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(testArchives, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    PressExport();
+    const FindingsWindow findings = WaitFindings();
+    EXPECT_EQ(ListViewRows(findings.list),
+              (std::vector<std::vector<std::string>>{
+                  {Cd("Data\\Damaged.zip"), "Tab \"Game\": The archive is damaged: a.txt in DAMAGED.ZIP could not be "
+                                              "read (ZIP bad CRC: 0x1390eca5 should be 0xffab723a)"}}));
+    EXPECT_EQ(TextOf(checkArchive), "Testing DAMAGED.ZIP (1 of 1)");
+    EXPECT_EQ(SendMessageA(checkProgress, PBM_GETPOS, 0, 0), 1000);
+    PostClick(findings.cancel);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(findings.form) && IsWindowEnabled(exportWindow.exportButton); }));
+    EXPECT_TRUE(NamesUnder(Cd()) == std::vector<std::string>{"Data\\Damaged.zip"}) << "Cancel wrote something";
+
+    // Without the tick only the archive's list and where its file's data begin are read.
+    PostClick(testArchives);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(testArchives, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    PressExport();
+    Answer(ExportDone, IDOK);
+    ExpectHidden();
+    EXPECT_EQ(TextOf(checkArchive), "Reading DAMAGED.ZIP (1 of 1)");
+    CloseWithoutQuestion(window);
+}
+
+// While the check reads the archives, the windows take no input but the Export window's
+// Cancel, which stops it: nothing is written, and the window stays for another try.
+TEST_F(ExportWindowTest, CancelStopsTheCheckWhileItReadsTheArchives)
+{
+    scratch.CreateFolder("cd\\Data");
+    MakeZip(scratch, "cd\\Data\\Big.zip", "deflated", {{"big.bin", "zeros:2000000000"}});
+    OpenExport({{Tab("Big", "ZIP", Cd("Data\\Big.zip"))}, {}, ""});
+    const HWND checkArchive = ChildNamed(exportWindow.form, "CheckArchive");
+    PostClick(ChildNamed(exportWindow.form, "TestArchives"));
+    PressExport();
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(checkArchive) == "Testing BIG.ZIP (1 of 1)"; }));
+    EXPECT_FALSE(IsWindowEnabled(window.form)) << "the main window takes input while the check runs";
+    EXPECT_FALSE(IsWindowEnabled(exportWindow.exportButton));
+    EXPECT_FALSE(IsWindowEnabled(exportWindow.groupBox));
+    EXPECT_TRUE(IsWindowEnabled(exportWindow.cancel));
+    PostClick(exportWindow.cancel);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(exportWindow.exportButton); }));
+    EXPECT_TRUE(IsWindowEnabled(window.form));
+    EXPECT_TRUE(IsWindowVisible(exportWindow.form));
+    ExpectNoBox();
+    EXPECT_TRUE(NamesUnder(Cd()) == std::vector<std::string>{"Data\\Big.zip"}) << "the stopped export wrote something";
+    CloseWithoutQuestion(window);
+}
+
 // --- The disc image ---------------------------------------------------------------------------
 
 // The image written from the Export window is the one orbelin.exe export --iso writes of the
@@ -234,7 +306,7 @@ TEST_F(ExportWindowTest, WritesTheDiscImageTheToolWritesOfTheSameProject)
 {
     SetEnvironmentVariableA("SOURCE_DATE_EPOCH", "1700000000");
     scratch.CreateFolder("cd\\Data");
-    scratch.WriteFile("cd\\Data\\Game.rar", "the archive's bytes");
+    scratch.CopyIn(ArchiveFolder() + "\\test_read_format_rar_windows.rar", "cd\\Data\\Game.rar");
     OpenExport({{Tab("Game", "RAR", Cd("Data\\Game.rar"), "", Files("Disk.ico"))}, {}, ""});
     const HWND imageFile = ChildNamed(exportWindow.form, "ImageFile");
     const HWND progress = ChildNamed(exportWindow.form, "ImageProgress");

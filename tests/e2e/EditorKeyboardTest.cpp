@@ -73,7 +73,7 @@ TEST_F(EditorKeyboard, ExportWindow)
     PressKeysIn(w.form, "ctrl+e");
     const HWND form = WaitTopWindow(Id(), "TExportForm");
     ASSERT_TRUE(form);
-    ExpectTabGoesRound(form, {"Export", "Test", "Cancel", "CDRoot", "Drive", "ImageFile", "BrowseImage", "VolumeLabel"});
+    ExpectTabGoesRound(form, {"Export", "Test", "Cancel", "CDRoot", "Drive", "ImageFile", "BrowseImage", "VolumeLabel", "TestArchives"});
 }
 
 } // namespace

@@ -214,12 +214,46 @@ TEST_F(EditorMainWindow, ADroppedProjectOpensAfterTheSavePrompt)
     Answer(SavePrompt, IDNO);
     ASSERT_TRUE(WaitUntil([&] { return Tabs(window).size() == 3; }));
     EXPECT_EQ(TextOf(window.defaultDir), "C:\\Orbelin Demo");
-    // Anything else dropped is refused with its name, and the project stays.
-    PostDroppedFiles(window.form, {Files("GAME.RAR")});
-    Answer({"Error", Files("GAME.RAR") + " is no project file (.obq): only a project can be dropped here, to open it.",
-            BoxIcon::Error, {IDOK}},
+    // A project among other files is refused, and the project stays.
+    PostDroppedFiles(window.form, {file, Files("GAME.RAR")});
+    Answer({"Error", "Drop a project file (.obq) alone to open it, or archives to add them as tabs.", BoxIcon::Error, {IDOK}},
            IDOK);
     EXPECT_EQ(Tabs(window).size(), 3u);
+    CloseWithoutQuestion(window);
+}
+
+// Archives dropped on the window become tabs in the order of the drop: named after the file,
+// the type by the content, the new folder after the tab; a set of volumes by its first one. A
+// file that is no archive is named in a box, and so is the tab limit.
+TEST_F(EditorMainWindow, DroppedArchivesBecomeTabs)
+{
+    scratch.CopyIn(ArchiveFolder() + "\\test_read_format_rar_windows.rar", "files\\Game.rar");
+    scratch.CopyIn(ArchiveFolder() + "\\test_read_format_7zip_copy.7z", "files\\Tools.7z");
+    scratch.CopyIn(ArchiveFolder() + "\\rar3-vols.part1.rar", "files\\SET.PART1.RAR");
+    scratch.CopyIn(ArchiveFolder() + "\\rar3-vols.part2.rar", "files\\SET.PART2.RAR");
+    scratch.WriteFile("files\\notes.txt", "Some notes");
+    orbelin::ProjectData project;
+    for (int n = 1; n <= orbelin::MaxTabs - 3; ++n)
+        project.tabs.push_back(Tab("Tab " + std::to_string(n), "RAR", "T.RAR"));
+    const EditorWindow window = StartAndShow("\"" + PlaceProject("full.obq", project) + "\"");
+
+    PostDroppedFiles(window.form, {Files("Game.rar"), Files("notes.txt"), Files("Tools.7z"), Files("SET.PART1.RAR"),
+                                   Files("SET.PART2.RAR")});
+    Answer({"Error", "notes.txt is no archive that Install unpacks (ZIP, RAR, 7z, CAB or ACE), and no project file (.obq).",
+            BoxIcon::Error, {IDOK}},
+           IDOK);
+    const std::vector<std::string> tabs = Tabs(window);
+    ASSERT_EQ(tabs.size(), static_cast<std::size_t>(orbelin::MaxTabs));
+    EXPECT_EQ(std::vector<std::string>(tabs.end() - 3, tabs.end()), (std::vector<std::string>{"Game", "Tools", "SET"}));
+    PostDroppedFiles(window.form, {Files("Game.rar")});
+    Answer({"Error", "A project holds at most 200 tabs", BoxIcon::Error, {IDOK}}, IDOK);
+    EXPECT_EQ(Tabs(window).size(), static_cast<std::size_t>(orbelin::MaxTabs));
+
+    PressSave(window);
+    project.tabs.push_back(Tab("Game", "RAR", Files("Game.rar")));
+    project.tabs.push_back(Tab("Tools", "ZIP", Files("Tools.7z")));
+    project.tabs.push_back(Tab("SET", "RAR", Files("SET.PART1.RAR")));
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(Files("full.obq")) == orbelin::DataFileText(project); }));
     CloseWithoutQuestion(window);
 }
 

@@ -1,9 +1,14 @@
 // Pictures of the programs' windows for a person to look at; scripts/screenshots.sh makes
 // them for the README. They are not compared with anything, and not part of the test run.
+#include "EditorTest.h"
+
+#include <commctrl.h>
+
 #include <cstdio>
 
-#include "EditorTest.h"
+#include "ArchiveMaker.h"
 #include "ExtractorTest.h"
+#include "MakeZip.h"
 #include "Pictures.h"
 #include "Screen.h"
 
@@ -125,13 +130,38 @@ TEST_F(EditorPictures, MainWindowMenuAndDialogs)
     Save(createButton, "editor-create-button");
     ASSERT_TRUE(Click(ChildNamed(createButton, "Cancel")));
 
+    CloseWithoutQuestion(window);
+}
+
+// The check before export with "Test the archives": the Export window while the check reads
+// the archives, and what it found in them.
+TEST_F(EditorPictures, ExportWindowAndTheCheckOfTheArchives)
+{
+    scratch.CreateFolder("cd");
+    scratch.CopyIn(ArchiveFolder() + "\\test_read_format_rar_windows.rar", "cd\\GAME.RAR");
+    std::string tools = orbelin::test::MakeZip({{.name = "../AUTOEXEC.BAT", .data = "@echo off"},
+                                                {.name = "README.TXT", .data = "Read me first."}});
+    tools[tools.find("Read me first.")] = 'r';
+    scratch.WriteFile("cd\\TOOLS.ZIP", tools);
+    MakeZip(scratch, "cd\\MOVIES.ZIP", "deflated", {{"INTRO.AVI", "zeros:2000000000"}});
+    const EditorWindow window = StartAndShow("\"" + PlaceProject("demo.obq", {{Tab("Demo Game", "RAR", scratch.Join("cd\\GAME.RAR")),
+                                                                               Tab("Tools", "ZIP", scratch.Join("cd\\TOOLS.ZIP")),
+                                                                               Tab("Movies", "ZIP", scratch.Join("cd\\MOVIES.ZIP"))},
+                                                                              {Button("Read Me", "notepad.exe README.TXT")},
+                                                                              "C:\\Orbelin Demo"}) +
+                                             "\"");
     PressKeysIn(window.form, "ctrl+e");
     const HWND exportForm = Shown("TExportForm");
+    ASSERT_TRUE(OpenFolderInList(ChildNamed(exportForm, "CDRoot"), scratch.Join("cd")));
     SetTextOf(ChildNamed(exportForm, "ImageFile"), Files("DEMO.ISO"));
+    PostClick(ChildNamed(exportForm, "TestArchives"));
+    const HWND progress = ChildNamed(exportForm, "CheckProgress");
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(ChildNamed(exportForm, "TestArchives"), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     Save(exportForm, "editor-export");
 
-    // The demo's archives are not on this computer's drive D:, nor its setup program.
     PostClick(ChildNamed(exportForm, "Export"));
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(progress, PBM_GETPOS, 0, 0) > 750; }));
+    Save(exportForm, "editor-export-check");
     const HWND findings = Shown("TFindingsForm");
     Save(findings, "editor-findings");
     ASSERT_TRUE(Click(ChildNamed(findings, "Cancel")));

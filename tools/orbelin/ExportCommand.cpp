@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ArchiveCheck.h"
 #include "CdLayout.h"
 #include "DataFile.h"
 #include "DiscImage.h"
@@ -10,6 +11,7 @@
 #include "Output.h"
 #include "PlatformFiles.h"
 #include "ToolErrors.h"
+#include "VolumeFiles.h"
 
 using namespace orbelin;
 
@@ -44,6 +46,33 @@ Place PlaceOf(const ExportRequest& request, PlatformFiles& files)
     return place;
 }
 
+// The check's options: the archives read with the unpacking program's readers, and with
+// --test every file decoded, each archive named on err as its testing begins.
+class ArchiveReading {
+public:
+    ArchiveReading(const ExportRequest& request, std::FILE* err) : reader_(VolumeFiles, DecodeStoredName, ShownName)
+    {
+        options.archives = &reader_;
+        options.decodeEveryEntry = request.testArchives;
+        if (request.testArchives)
+            options.progress = [this, err](const CheckProgress& step) {
+                if (step.index < next_)
+                    return;
+                next_ = step.index + 1;
+                Print(err, "orbelin: testing " + step.archive + " (" + std::to_string(next_) + " of " +
+                               std::to_string(step.count) + ")\n");
+            };
+    }
+    ArchiveReading(const ArchiveReading&) = delete;
+    ArchiveReading& operator=(const ArchiveReading&) = delete;
+
+    CheckOptions options;
+
+private:
+    ArchiveReaderCheck reader_;
+    std::size_t next_ = 0; // the archive to name next
+};
+
 } // namespace
 
 int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
@@ -66,7 +95,8 @@ int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
             warn("warning: " + FindingText(finding));
         return true;
     };
-    const ExportResult result = ExportCdLayout(project, place.cdRoot, place.baseDir, files, questions);
+    ArchiveReading archives(request, err);
+    const ExportResult result = ExportCdLayout(project, place.cdRoot, place.baseDir, files, questions, archives.options);
 
     switch (result.outcome) {
     case ExportOutcome::ExtractorMissing:
@@ -92,12 +122,13 @@ int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
     return 0;
 }
 
-int CheckProjectFile(const ExportRequest& request, std::FILE* out)
+int CheckProjectFile(const ExportRequest& request, std::FILE* out, std::FILE* err)
 {
     PlatformFiles files;
     const ProjectData project = ReadProjectFile(files, request.projectFile);
     const Place place = PlaceOf(request, files);
-    const std::vector<Finding> findings = CheckProject(project, {place.cdRoot, place.baseDir}, files);
+    ArchiveReading archives(request, err);
+    const std::vector<Finding> findings = CheckProject(project, {place.cdRoot, place.baseDir}, files, archives.options);
     for (const Finding& finding : findings)
         Print(out, FindingText(finding) + "\n");
     return findings.empty() ? 0 : 1;

@@ -27,6 +27,11 @@ public:
     int Replace(const std::string& from, const std::string& to) override;
     std::size_t LongestPath() const override;
 };
+
+// The path as the POSIX calls name the file that Windows finds by it: backslashes read as
+// slashes, and each name that does not exist as spelt replaced by the entry that differs from
+// it only in letter case.
+std::string OnDisk(const std::string& path);
 #endif
 
 // The folder of the running program, where the tool looks for extract.exe by default.

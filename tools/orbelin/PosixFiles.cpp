@@ -48,25 +48,6 @@ std::string EntryIgnoringCase(const std::string& folder, const std::string& name
     return found.empty() ? name : found;
 }
 
-// The path with backslashes read as slashes, and each name that does not exist as spelt
-// replaced by the entry that differs from it only in letter case.
-std::string OnDisk(const std::string& path)
-{
-    std::string unixPath = path;
-    std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
-    std::string resolved = unixPath.starts_with('/') ? "/" : "";
-    for (std::size_t start = 0; start < unixPath.size();) {
-        const std::size_t end = std::min(unixPath.find('/', start), unixPath.size());
-        const std::string name = unixPath.substr(start, end - start);
-        start = end + 1;
-        if (name.empty())
-            continue;
-        const std::string spelt = Append(resolved, name);
-        const bool keep = name == "." || name == ".." || IsThere(spelt);
-        resolved = keep ? spelt : Append(resolved, EntryIgnoringCase(resolved, name));
-    }
-    return resolved;
-}
 
 int Code(bool succeeded) { return succeeded ? 0 : LastFileErrorCode(); }
 
@@ -149,6 +130,24 @@ int CopyBeside(FileSystem& files, int in, mode_t mode, const std::string& target
 }
 
 } // namespace
+
+std::string OnDisk(const std::string& path)
+{
+    std::string unixPath = path;
+    std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
+    std::string resolved = unixPath.starts_with('/') ? "/" : "";
+    for (std::size_t start = 0; start < unixPath.size();) {
+        const std::size_t end = std::min(unixPath.find('/', start), unixPath.size());
+        const std::string name = unixPath.substr(start, end - start);
+        start = end + 1;
+        if (name.empty())
+            continue;
+        const std::string spelt = Append(resolved, name);
+        const bool keep = name == "." || name == ".." || IsThere(spelt);
+        resolved = keep ? spelt : Append(resolved, EntryIgnoringCase(resolved, name));
+    }
+    return resolved;
+}
 
 std::string PlatformFiles::Join(const std::string& folder, const std::string& name) const
 {

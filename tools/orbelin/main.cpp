@@ -58,7 +58,7 @@ const CommandHelp Commands[] = {
           200 tabs or 3 buttons. OUT is written beside and then put in place: a
           failed write leaves the old OUT as it was.
 )"},
-    {"export", "export PROJECT CDROOT [--from DIR] [--yes] [--strict] [--iso IMAGE [--label LABEL]]",
+    {"export", "export PROJECT CDROOT [--from DIR] [--yes] [--strict] [--test] [--iso IMAGE [--label LABEL]]",
      R"(Writes the CD layout of the project file PROJECT into the folder CDROOT, as
           the editor's Export does: CDROOT/autorun.inf and the folder autorun with
           extract.dat (paths inside CDROOT made relative to that folder), autorun.exe
@@ -67,8 +67,9 @@ const CommandHelp Commands[] = {
           autorun.ico come from DIR: the folder of this program unless --from names
           one. DIR becomes the current folder, so relative icon paths count from it.
           DIR may be CDROOT/autorun itself: its files stay as they are.
-          The check before export (see check) runs first, and its findings are
-          warnings on standard error. An archive or command path outside CDROOT that
+          The check before export (see check; --test as there) runs first, and its
+          findings are warnings on standard error. An archive or command path outside
+          CDROOT that
           names a drive (C:\...) is named on standard error; without --yes the
           export stops there and removes what it wrote, with --yes the path is
           written unchanged. --strict makes every warning exit 1, the layout written
@@ -86,7 +87,7 @@ const CommandHelp Commands[] = {
           written beside IMAGE under another name and renamed when complete; a failure
           leaves no image. Its last line of output is IMAGE.
 )"},
-    {"check", "check PROJECT [CDROOT] [--from DIR]",
+    {"check", "check PROJECT [CDROOT] [--from DIR] [--test]",
      R"(The check that export runs before it writes anything: what will not work on
           the CD made from the project file PROJECT, one finding a line ("FILE: what
           is wrong"). Each path is looked for where the extractor will look for it:
@@ -98,6 +99,17 @@ const CommandHelp Commands[] = {
           each extra button, a command that is empty or whose file is not found. A
           program named without a folder ("notepad") is not checked: Windows may
           find it on the user's computer. DIR is as in export.
+          Each archive is read as the unpacking program reads it, with its code:
+          content that is no ZIP, RAR, 7z, CAB or ACE archive, a later volume of a
+          set named instead of its first, a volume of the set that is missing, and
+          the files that Install would leave out: a compression method the program
+          does not decode, a path outside the target folder or a name Windows cannot
+          keep, links and devices, password-protected files. It reads each archive's
+          list of files and where each file's data begin; a solid archive, whose
+          files can be reached only through the ones before them, is decoded whole.
+          --test decodes every file to its end and checks its CRC, so that damaged
+          data are found too, and names each archive on standard error as its
+          testing begins.
 )"},
 };
 
@@ -279,6 +291,8 @@ int Export(const Args& args)
             request.keepOutsideLinks = true;
         } else if (args[i] == "--strict") {
             request.strict = true;
+        } else if (args[i] == "--test") {
+            request.testArchives = true;
         } else if (args[i] == "--from") {
             request.fromFolder = OptionValue(args, i, "a folder");
         } else if (args[i].size() > 1 && args[i][0] == '-') {
@@ -319,6 +333,8 @@ int Check(const Args& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--from") {
             request.fromFolder = OptionValue(args, i, "a folder");
+        } else if (args[i] == "--test") {
+            request.testArchives = true;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             throw UsageError("check has no option " + args[i]);
         } else {
@@ -331,7 +347,7 @@ int Check(const Args& args)
     request.cdRoot = operands.size() == 2 ? operands[1] : "";
     if (operands.size() == 2 && request.cdRoot.empty())
         throw UsageError("check takes a CD root folder, not an empty text");
-    return CheckProjectFile(request, stdout);
+    return CheckProjectFile(request, stdout, stderr);
 }
 
 int Run(const Args& args)

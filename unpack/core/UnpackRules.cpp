@@ -141,6 +141,26 @@ EntryPath CheckEntryPath(const std::wstring& name)
     return result;
 }
 
+EntryPath CheckEntry(const ArchiveEntry& entry)
+{
+    if (entry.name.empty())
+        return {Refusal::UndecodableName, {}};
+    EntryPath path = CheckEntryPath(entry.name);
+    if (path.refusal != Refusal::None)
+        return path;
+    if (entry.kind == ArchiveEntry::Kind::Link)
+        path.refusal = Refusal::Link;
+    else if (entry.kind == ArchiveEntry::Kind::Other)
+        path.refusal = Refusal::NotAFile;
+    else if (entry.encrypted)
+        path.refusal = Refusal::Encrypted;
+    else if (path.relative.empty() && entry.kind == ArchiveEntry::Kind::File)
+        path.refusal = Refusal::InvalidName;
+    if (path.refusal != Refusal::None)
+        path.relative.clear();
+    return path;
+}
+
 std::string RefusalText(Refusal refusal, const std::string& detail)
 {
     switch (refusal) {

@@ -52,6 +52,12 @@ struct EntryPath {
 // separated by "/" or "\", with "." parts dropped. Works on UTF-16 or UTF-32 text alike.
 EntryPath CheckEntryPath(const std::wstring& name);
 
+// What the unpacking program does with an entry, by its header alone: where it is written, or
+// why not (a name that could not be decoded, the path rule, a link or a device, password
+// protection, a file that names the target folder itself). The check before an export asks the
+// same, so that it passes no entry that the program refuses.
+EntryPath CheckEntry(const ArchiveEntry& entry);
+
 // The reason as the user reads it after the entry's name; detail names what it is about
 // (the compression method).
 std::string RefusalText(Refusal refusal, const std::string& detail = {});

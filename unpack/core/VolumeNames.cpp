@@ -1,5 +1,8 @@
 #include "VolumeNames.h"
 
+#include "IoError.h"
+#include "WinPath.h"
+
 namespace orbelin {
 
 namespace {
@@ -131,6 +134,40 @@ std::optional<std::string> VolumeName(const std::string& path, ArchiveFormat for
         return path.substr(0, part->start) + digits + path.substr(part->start + part->width);
     }
     return ExtensionName(path, RarNaming, index);
+}
+
+std::string SetName(const std::string& path, ArchiveFormat format)
+{
+    const std::string name = FileNameOf(path);
+    if (const auto part = format == ArchiveFormat::Ace ? std::nullopt : PartOf(name))
+        return name.substr(0, part->start - std::string(".part").size());
+    const std::size_t extension = ExtensionStart(name);
+    return extension == name.size() ? name : name.substr(0, extension - 1);
+}
+
+VolumeOpener VolumesNamed(const std::string& path, ArchiveFormat format, FileOpener openFile)
+{
+    return [path, format, openFile](unsigned index) {
+        const std::optional<std::string> name = index == 0 ? path : VolumeName(path, format, index);
+        if (!name)
+            throw ArchiveError(ArchiveError::Kind::MissingVolume,
+                               "volume " + std::to_string(index + 1) + " of " + FileNameOf(path));
+        return openFile(*name);
+    };
+}
+
+std::uint64_t VolumeSetSize(const VolumeOpener& volumes)
+{
+    std::uint64_t total = 0;
+    for (unsigned index = 0;; ++index) {
+        try {
+            total += volumes(index)->Size();
+        } catch (const ArchiveError&) {
+            return total;
+        } catch (const IoError&) {
+            return total;
+        }
+    }
 }
 
 } // namespace orbelin

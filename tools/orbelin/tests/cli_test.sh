@@ -3,7 +3,8 @@
 # usage: cli_test.sh ORBELIN FIXTURES EXTRACT_EXE FOREIGN_EXE
 #   (an ORBELIN ending in .exe runs under wine; EXTRACT_EXE is the built extractor and
 #   FOREIGN_EXE another program of the build, for what stamp accepts and refuses; a write
-#   onto a full disk needs the small disk that ORBELIN_SMALL_DISK names)
+#   onto a full disk needs the small disk that ORBELIN_SMALL_DISK names, the archives of the
+#   projects are those of the folder ORBELIN_TEST_ARCHIVES names)
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/run-orbelin.sh"
 orbelin_path=$(realpath "$1")
@@ -14,6 +15,7 @@ for program in "$extractor" "$foreign"; do
     [[ -f $program ]] || { echo "FAIL: no $program: build the Windows programs first (scripts/build.sh)"; exit 1; }
 done
 : "${ORBELIN_SMALL_DISK:?names no small disk (ctest mounts one)}"
+archives=${ORBELIN_TEST_ARCHIVES:?names no folder of test archives (the build decodes them)}
 work=$(mktemp -d)
 trap 'mountpoint -q "$work/readonly" && umount "$work/readonly"; rm -rf "$work"' EXIT
 cp "$fixtures"/* "$work"/
@@ -160,7 +162,11 @@ mkdir -p from/icons cd/Data
 head -c 4096 /dev/urandom >from/extract.exe
 for name in unace.exe pkunzip.exe unrar32.exe autorun.ico; do echo "$name stand-in" >from/$name; done
 echo "tab icon" >from/icons/Tab.ico
-for name in Data/Game.rar Data/Other.zip Setup.exe; do echo "$name" >cd/$name; done
+# The check reads the archives as the unpacking program does: these are real ones.
+game_rar=$archives/test_read_format_rar_windows.rar
+cp "$game_rar" cd/Data/Game.rar
+cp "$archives/test_read_format_7zip_copy.7z" cd/Data/Other.zip
+echo Setup.exe >cd/Setup.exe
 cd_root="$work/cd"
 # A project whose second tab has the archive $1 (JSON-escaped).
 write_project() {
@@ -281,12 +287,41 @@ run export --strict project.obq "$cd_root" --from from; expect_status "export --
 write_project 'C:\\Archives\\Game.rar'
 run export --strict project.obq "$cd_root" --from from --yes; expect_status "export --strict --yes of a drive path" 1
 
+# the archives' content: read as the unpacking program reads it, and with --test decoded whole
+# (a stored file whose data no longer match their CRC, which only decoding finds)
+clear_layout
+python3 - cd/Data/Damaged.zip <<'PYTHON'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    archive.writestr("a.txt", "hello, world")
+data = open(sys.argv[1], "rb").read()
+open(sys.argv[1], "wb").write(data.replace(b"hello, world", b"jello, world", 1))
+PYTHON
+echo 'not an archive' >cd/Data/Notes.rar
+echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"\\Data\\Game.rar"},
+               {"TabName":"Damaged","CompType":"ZIP","CompFile":"\\Data\\Damaged.zip"}]}' | run write damaged.obq
+run check damaged.obq "$cd_root" --from from; expect_status "check a damaged archive without --test" 0
+[[ -z $out && -z $err ]] || fail "check a damaged archive without --test: $out $err"
+run check damaged.obq "$cd_root" --from from --test; expect_status "check --test" 1
+[[ $out == '\Data\Damaged.zip: Tab "Damaged": The archive is damaged: a.txt in Damaged.zip could not be read (ZIP bad CRC: '*')' ]] ||
+    fail "check --test: printed $out"
+[[ $err == "orbelin: testing $cd_root"?"Data"?"Game.rar (1 of 2)"$'\n'"orbelin: testing $cd_root"?"Data"?"Damaged.zip (2 of 2)" ]] ||
+    fail "check --test: progress $err"
+run export --test --strict damaged.obq "$cd_root" --from from; expect_status "export --test --strict" 1
+[[ $err == *'orbelin: warning: \Data\Damaged.zip: Tab "Damaged": The archive is damaged: a.txt'* ]] ||
+    fail "export --test --strict: stderr $err"
+echo '{"tabs":[{"TabName":"Notes","CompType":"RAR","CompFile":"\\Data\\Notes.rar"}]}' | run write notes.obq
+run check notes.obq "$cd_root" --from from; expect_status "check a file that is no archive" 1
+[[ $out == '\Data\Notes.rar: Tab "Notes": Notes.rar is not an archive this program can unpack (ZIP, RAR, ACE, 7z, CAB), or it is damaged' ]] ||
+    fail "check a file that is no archive: $out"
+rm cd/Data/Damaged.zip cd/Data/Notes.rar
+
 # the real cause of a stop, before anything is written (of a project the check passes)
 echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"\\game.rar"}]}' | run write root.obq
-clear_layout; echo "a file of the user's" >cd/autorun; echo rar >cd/game.rar
+clear_layout; echo "a file of the user's" >cd/autorun; cp "$game_rar" cd/game.rar
 run export root.obq "$cd_root" --from from; expect_error "export with a file named autorun" 1 "autorun: cannot create the folder (File exists)"
 mkdir readonly # a CD root that cannot be written, as a recorded CD
-echo rar >readonly/game.rar
+cp "$game_rar" readonly/game.rar
 if mount --bind readonly readonly && mount -o remount,ro,bind readonly; then
     run export root.obq "$work/readonly" --from from
     expect_error "export into a read-only CD root" 1 "autorun: cannot create the folder (File access denied)"
@@ -303,7 +338,7 @@ for args in "" "bogus" "show" "show --as" "show --as setup edge.dat" "show --bog
             "show a.dat b.dat" "checksum" "checksum a b" "stamp extract.exe" "stamp --show" "stamp --bogus a b" \
             "stamp --force --show extract.exe" "write" \
             "export" "export project.obq" "export a b c" "export project.obq cd --from" "export --bogus project.obq cd" \
-            "check" "check a b c" "check project.obq --from" "check --test project.obq"; do
+            "check" "check a b c" "check project.obq --from"; do
     # shellcheck disable=SC2086
     run $args </dev/null; expect_status "usage: orbelin $args" 2
 done

@@ -31,7 +31,10 @@ pvd_time() { xorriso -indev "$1" -pvd_info 2>/dev/null | sed -n "s/^$2 *: //p"; 
 mkdir -p from cd/Data/Deep/Er cd/Empty
 head -c 4096 /dev/urandom >from/extract.exe
 for name in unace.exe pkunzip.exe unrar32.exe autorun.ico; do echo "$name stand-in" >from/$name; done
-head -c 300000 /dev/urandom >cd/Data/Game.rar
+# An archive of 300 KB that the check before export reads (a ZIP: the unpacking program reads
+# every format whatever its name).
+python3 -c $'import os, sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], "w") as archive: archive.writestr("data.bin", os.urandom(300000))' \
+    cd/Data/Game.rar
 echo "read me" >"cd/Data/Spät €.txt"
 echo "deep" >cd/Data/Deep/Er/file.txt
 echo '{"tabs":[{"TabName":"Game","CompType":"RAR","CompFile":"\\Data\\Game.rar"}]}' >project.json

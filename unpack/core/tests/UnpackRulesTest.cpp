@@ -119,6 +119,45 @@ TEST(CheckEntryPath, WritesInsideTheTargetOnly)
     }
 }
 
+// The entry as a whole: its kind and protection after the path rule.
+TEST(CheckEntry, RefusesWhatTheUnpackingProgramDoesNotWrite)
+{
+    using Kind = ArchiveEntry::Kind;
+    struct EntryCase {
+        const char* name;
+        ArchiveEntry entry;
+        Refusal refusal;
+        std::wstring relative;
+    };
+    const auto entry = [](std::wstring name, Kind kind, bool encrypted = false) {
+        ArchiveEntry made;
+        made.name = std::move(name);
+        made.nameForShow = "shown";
+        made.kind = kind;
+        made.encrypted = encrypted;
+        return made;
+    };
+    const EntryCase cases[] = {
+        {"a file", entry(L"docs/a.txt", Kind::File), Refusal::None, L"docs\\a.txt"},
+        {"a folder", entry(L"docs/", Kind::Folder), Refusal::None, L"docs"},
+        {"the target folder itself", entry(L"./", Kind::Folder), Refusal::None, L""},
+        {"a file named as the target folder", entry(L"./", Kind::File), Refusal::InvalidName, L""},
+        {"a name that could not be decoded", entry(L"", Kind::File), Refusal::UndecodableName, L""},
+        {"the path rule first", entry(L"../a.txt", Kind::Link, true), Refusal::OutsideTarget, L""},
+        {"a link", entry(L"a.lnk", Kind::Link), Refusal::Link, L""},
+        {"a device", entry(L"a.fifo", Kind::Other), Refusal::NotAFile, L""},
+        {"a password-protected file", entry(L"a.txt", Kind::File, true), Refusal::Encrypted, L""},
+        {"a password-protected folder", entry(L"a", Kind::Folder, true), Refusal::Encrypted, L""},
+        {"a link before its protection", entry(L"a.lnk", Kind::Link, true), Refusal::Link, L""},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EntryPath path = CheckEntry(c.entry);
+        EXPECT_EQ(path.refusal, c.refusal);
+        EXPECT_EQ(path.relative, c.relative);
+    }
+}
+
 TEST(WindowsFileTime, FromUnixTime)
 {
     EXPECT_EQ(WindowsFileTime(0, 0), 116444736000000000u);

@@ -41,37 +41,13 @@ private:
     std::uint64_t size_ = 0;
 };
 
-// Volume index of the set, named as the naming of its format says.
-std::string VolumePath(const std::string& archive, orbelin::ArchiveFormat format, unsigned index)
-{
-    if (index == 0)
-        return archive;
-    const auto name = orbelin::VolumeName(archive, format, index);
-    if (!name)
-        throw orbelin::ArchiveError(orbelin::ArchiveError::Kind::MissingVolume,
-                                    "volume " + std::to_string(index + 1) + " of " + orbelin::FileNameOf(archive));
-    return *name;
-}
-
 } // namespace
 
 orbelin::VolumeOpener VolumeFiles(const std::string& archive, orbelin::ArchiveFormat format)
 {
-    return [archive, format](unsigned index) -> std::unique_ptr<orbelin::ByteSource> {
-        return std::make_unique<VolumeFile>(VolumePath(archive, format, index));
-    };
-}
-
-std::uint64_t VolumeSetSize(const std::string& archive, orbelin::ArchiveFormat format)
-{
-    std::uint64_t total = 0;
-    for (unsigned index = 0;; ++index) {
-        const auto name = index == 0 ? std::optional<std::string>(archive) : orbelin::VolumeName(archive, format, index);
-        std::uint64_t size = 0;
-        if (!name || winui::FileSize(winui::FullPath(winui::Widened(*name)), size))
-            return total;
-        total += size;
-    }
+    return orbelin::VolumesNamed(archive, format, [](const std::string& path) -> std::unique_ptr<orbelin::ByteSource> {
+        return std::make_unique<VolumeFile>(path);
+    });
 }
 
 std::optional<std::wstring> DecodeStoredName(const std::string& bytes, orbelin::NameCoding coding)
@@ -86,3 +62,5 @@ std::optional<std::wstring> DecodeStoredName(const std::string& bytes, orbelin::
     MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), name.data(), size);
     return name;
 }
+
+std::string ShownName(const std::wstring& name) { return winui::Narrowed(name); }
