@@ -141,8 +141,10 @@ void TExportForm::ExportClick()
     try {
         // The project and the export's fields must not change under it: the other windows
         // take no input meanwhile, and of this one only Cancel, which stops the check's reading.
-        const winui::InputPause pause(this);
+        // The other windows take input again before Export does, so that whoever sees Export
+        // enabled finds the whole editor ready.
         const Stilled stilled({&Export, &Test, &GroupBox1, &ImageGroup, &CheckGroup});
+        const winui::InputPause pause(this);
         const Running running(checking_, checking);
         Cancel.Focus();
         result = editor_.Document().Export(files_, CDRoot.Folder(), BaseDir(), questions, check);
