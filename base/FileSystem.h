@@ -1,6 +1,6 @@
 #pragma once
 // The file operations of the portable core, one implementation per platform: Win32 calls
-// (winui), POSIX calls that read paths as Windows does (the native tool), and a set of
+// (os/), POSIX calls that read paths as Windows does (os/, natively), and a set of
 // files in memory (tests). Codes: 0 success, else a Windows system error code.
 #include <cstddef>
 #include <string>

@@ -6,7 +6,7 @@
 #   check-header-names.sh ROOT
 set -euo pipefail
 root=${1:?usage: check-header-names.sh ROOT}
-shared='^(base|projectdata|winui|about)/'
+shared='^(base|os|projectdata|winui|about)/'
 
 cd "$root"
 headers=$(find . -path ./build -prune -o -path ./.git -prune -o -type f -name '*.h' -print | sed 's|^\./||' | sort)

@@ -19,12 +19,12 @@ namespace {
 
 std::wstring FullWide(const std::wstring& path)
 {
-    const std::wstring full = winui::FullPath(path);
+    const std::wstring full = os::FullPath(path);
     return full.empty() ? path : full;
 }
 
 // The path made full, in the \\?\ form the wide calls take beyond MAX_PATH.
-std::wstring LongPath(const std::string& path) { return winui::LongPath(FullWide(winui::Widened(path))); }
+std::wstring LongPath(const std::string& path) { return os::LongPath(FullWide(os::Widened(path))); }
 
 std::wstring JoinWide(const std::wstring& folder, const std::wstring& name)
 {
@@ -43,7 +43,7 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
     const std::wstring folder = relative.empty() ? root : JoinWide(root, WithBackslashes(relative));
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(JoinWide(folder, L"*").c_str(), &found);
-    const std::string shownFolder = relative.empty() ? cdRoot : cdRoot + "\\" + winui::Narrowed(WithBackslashes(relative));
+    const std::string shownFolder = relative.empty() ? cdRoot : cdRoot + "\\" + os::Narrowed(WithBackslashes(relative));
     if (search == INVALID_HANDLE_VALUE)
         throw IoError(static_cast<int>(GetLastError()), shownFolder, "the folder cannot be read for the image");
     std::vector<WIN32_FIND_DATAW> entries;
@@ -62,14 +62,14 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
         const std::wstring name = entry.cFileName;
         CdRootItem item;
         item.relative = relative.empty() ? name : relative + L"/" + name;
-        item.shown = shownFolder + "\\" + winui::Narrowed(name);
+        item.shown = shownFolder + "\\" + os::Narrowed(name);
         if (const std::optional<std::string> problem = JolietNameProblem(std::u16string(name.begin(), name.end())))
             throw Error(item.shown + " cannot go on the image: " + *problem);
-        if (const std::optional<std::string> problem = JolietPathProblem(winui::Narrowed(item.relative).size()))
+        if (const std::optional<std::string> problem = JolietPathProblem(os::Narrowed(item.relative).size()))
             throw Error(item.shown + " cannot go on the image: " + *problem);
         // libarchive forms the ISO 9660 and Rock Ridge names from the code page's form of a name
         // ("?" for what it lacks) and keeps one file of two whose forms are the same.
-        const std::string codePageForm = winui::Narrowed(name);
+        const std::string codePageForm = os::Narrowed(name);
         if (!codePageNames.insert(codePageForm).second)
             throw Error(item.shown + " cannot go on the image: in the system's code page its name is " +
                              codePageForm + ", as another's in that folder is (rename one)");
@@ -219,8 +219,8 @@ bool FolderExists(const std::string& folder)
 
 bool LiesInFolder(const std::string& path, const std::string& folder)
 {
-    std::wstring full = FullWide(WithBackslashes(winui::Widened(path)));
-    std::wstring root = FullWide(WithBackslashes(winui::Widened(folder)));
+    std::wstring full = FullWide(WithBackslashes(os::Widened(path)));
+    std::wstring root = FullWide(WithBackslashes(os::Widened(folder)));
     CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
     CharUpperBuffW(root.data(), static_cast<DWORD>(root.size()));
     return full.size() > root.size() && full.starts_with(root) && (root.ends_with(L'\\') || full[root.size()] == L'\\');
@@ -230,7 +230,7 @@ std::string StagingFolder()
 {
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    return length == 0 || length > MAX_PATH ? "the temporary folder" : winui::Narrowed(std::wstring(folder, length));
+    return length == 0 || length > MAX_PATH ? "the temporary folder" : os::Narrowed(std::wstring(folder, length));
 }
 
 const char* StagingVariable() { return "TMP"; }

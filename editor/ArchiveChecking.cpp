@@ -19,12 +19,12 @@ std::vector<std::string> ArchiveChecking::Check(const std::string& path, bool de
     std::exception_ptr failure;
     done_ = total_ = 0; // no reading runs now
     {
-        winui::Thread thread; // waited for at the end of this block
+        os::Thread thread; // waited for at the end of this block
         thread.Start([&] {
             try {
                 findings = reader_.Check(path, decodeEveryEntry, [this](std::uint64_t done, std::uint64_t total) {
                     {
-                        winui::Locked locked(lock_);
+                        os::Locked locked(lock_);
                         done_ = done;
                         total_ = total;
                     }
@@ -40,7 +40,7 @@ std::vector<std::string> ArchiveChecking::Check(const std::string& path, bool de
             std::uint64_t done = 0;
             std::uint64_t total = 0;
             {
-                winui::Locked locked(lock_);
+                os::Locked locked(lock_);
                 done = done_;
                 total = total_;
             }

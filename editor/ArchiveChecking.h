@@ -23,7 +23,7 @@ public:
 
 private:
     orbelin::ArchiveContentCheck& reader_;
-    winui::Mutex lock_; // guards done_ and total_
+    os::Mutex lock_; // guards done_ and total_
     std::uint64_t done_ = 0;
     std::uint64_t total_ = 0;
     std::atomic<bool> stopped_{false};

@@ -5,7 +5,7 @@ ImageWriting::ImageWriting(const orbelin::IsoRequest& request) : request_(reques
     thread_.Start([this] {
         try {
             orbelin::WriteIsoImage(request_, [this](std::uint64_t done, std::uint64_t total) {
-                winui::Locked locked(lock_);
+                os::Locked locked(lock_);
                 done_ = done;
                 total_ = total;
             });
@@ -17,7 +17,7 @@ ImageWriting::ImageWriting(const orbelin::IsoRequest& request) : request_(reques
 
 void ImageWriting::Progress(std::uint64_t& done, std::uint64_t& total)
 {
-    winui::Locked locked(lock_);
+    os::Locked locked(lock_);
     done = done_;
     total = total_;
 }

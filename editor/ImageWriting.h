@@ -21,9 +21,9 @@ public:
 
 private:
     const orbelin::IsoRequest request_;
-    winui::Mutex lock_;
+    os::Mutex lock_;
     std::uint64_t done_ = 0;
     std::uint64_t total_ = 0;
     std::exception_ptr failure_;
-    winui::Thread thread_; // last: it is waited for before what it uses goes
+    os::Thread thread_; // last: it is waited for before what it uses goes
 };

@@ -7,7 +7,7 @@
 namespace {
 
 // Initialised with the program, before any window exists.
-const std::string baseDir = orbelin::EditorBaseDir(winui::ProgramPath(), winui::CurrentFolder());
+const std::string baseDir = orbelin::EditorBaseDir(os::ProgramPath(), os::CurrentFolder());
 
 } // namespace
 

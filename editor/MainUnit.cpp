@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ArchiveTab.h"
+#include "CommandLine.h"
 #include "Files.h"
 #include "FormFont.h"
 #include "Init.h"
-#include "LaunchRules.h"
 #include "Message.h"
 #include "Process.h"
 #include "WideFiles.h"
@@ -148,7 +148,7 @@ void TMainForm::FormCreate() { ShowProject(); }
 
 void TMainForm::FormShow()
 {
-    const auto params = orbelin::CommandLineParams(winui::CommandLine());
+    const auto params = orbelin::CommandLineParams(os::CommandLine());
     if (!params.empty())
         OpenProjectFile(params.front());
 }
@@ -184,7 +184,7 @@ void TMainForm::AddDroppedArchives(const std::vector<std::string>& paths)
     bool full = false;
     for (const std::string& path : paths) {
         const orbelin::ArchiveTab made =
-            orbelin::TabForArchive(path, winui::FirstBytes(winui::FullPath(winui::Widened(path)), orbelin::SignatureSize));
+            orbelin::TabForArchive(path, os::FirstBytes(os::FullPath(os::Widened(path)), orbelin::SignatureSize));
         if (!made.firstVolume.empty() && dropped(made.firstVolume))
             continue;
         if (!made.tab) {
@@ -274,7 +274,7 @@ bool TMainForm::SaveAs()
     for (;;) {
         if (!winui::ShowSaveDialog(SaveDialog1))
             return false;
-        if (!winui::FileExists(SaveDialog1.fileName))
+        if (!os::FileExists(SaveDialog1.fileName))
             break;
         if (ShowMessage("This file already exist\n\rDo you wish to overwrite it?", "Error", MessageIcon::Error,
                         MessageButtons::YesNo) == MessageAnswer::Yes)
@@ -380,5 +380,5 @@ void TMainForm::TestRun()
     if (run.extractorMissing)
         ShowMessage("EXTRACT.EXE not found!", "Fatal Error", MessageIcon::Error);
     else
-        winui::StartProgram(run.commandLine);
+        os::StartProgram(run.commandLine);
 }

@@ -107,5 +107,5 @@ private:
 
     // Its tabs and buttons are the list entries at the same positions.
     orbelin::ProjectDocument document_;
-    winui::WinFileSystem files_;
+    os::WinFileSystem files_;
 };

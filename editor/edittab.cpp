@@ -64,7 +64,7 @@ void TTabEditForm::FormShow()
         return;
     }
     const orbelin::ListType& tab = editor_.Document().Tab(selected);
-    if (!tab.IconFile.empty() && winui::CanOpenFile(tab.IconFile)) {
+    if (!tab.IconFile.empty() && os::CanOpenFile(tab.IconFile)) {
         IconPanel.SetText("");
         Icon.Load(tab.IconFile);
         Icon.SetVisible(true);

@@ -68,7 +68,7 @@ private:
                                 .defaultExtension = "iso"};
 
     ProjectEditor& editor_;
-    winui::WinFileSystem files_;
+    os::WinFileSystem files_;
     orbelin::ArchiveReaderCheck archives_{VolumeFiles, DecodeStoredName, ShownName};
     ArchiveChecking* checking_ = nullptr; // while an export runs: its reading of the archives
     std::string filledLabel_; // the label last filled in from the project's name

@@ -1,5 +1,6 @@
 #include "Init.h"
 
+#include "CommandLine.h"
 #include "Files.h"
 #include "LaunchRules.h"
 #include "Process.h"
@@ -7,11 +8,11 @@
 namespace {
 
 // Initialised with the program, before any window exists.
-const std::string baseDir = orbelin::ExtractorBaseDir(winui::ProgramPath(), winui::CurrentFolder(),
-                                                      orbelin::CommandLineParams(winui::CommandLine()));
+const std::string baseDir = orbelin::ExtractorBaseDir(os::ProgramPath(), os::CurrentFolder(),
+                                                      orbelin::CommandLineParams(os::CommandLine()));
 
 } // namespace
 
 std::string BaseDir() { return baseDir; }
 
-bool TestMode() { return orbelin::IsTestMode(winui::ProgramPath(), orbelin::CommandLineParams(winui::CommandLine())); }
+bool TestMode() { return orbelin::IsTestMode(os::ProgramPath(), orbelin::CommandLineParams(os::CommandLine())); }

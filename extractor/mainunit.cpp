@@ -87,8 +87,8 @@ void TMainForm::TakeButton(const orbelin::ExtraButton& button)
 
 void TMainForm::TakeDefaultDir(const std::string& value)
 {
-    winui::SetCurrentFolder(BaseDir());
-    winui::CreateFolder(value); // it may exist already, or the medium may be read-only
+    os::SetCurrentFolder(BaseDir());
+    os::CreateFolder(value); // it may exist already, or the medium may be read-only
     if (!value.empty())
         Directory.OpenFolder(value);
 }
@@ -107,7 +107,7 @@ void TMainForm::ShowTabIcon(const orbelin::ListType& tab)
         Icon.SetVisible(false);
         return;
     }
-    winui::SetCurrentFolder(BaseDir()); // a relative icon name lies beside the data file
+    os::SetCurrentFolder(BaseDir()); // a relative icon name lies beside the data file
     Icon.Load(tab.IconFile);
     Installto.SetLeft(installtoDesign_.x + IconShift);
     Icon.SetVisible(true);
@@ -128,28 +128,28 @@ void TMainForm::InstallClick()
     const orbelin::ListType* tab = SelectedTab();
     if (!tab)
         return;
-    winui::SetCurrentFolder(Directory.Folder());
+    os::SetCurrentFolder(Directory.Folder());
     // Creation failures are never reported: the folder may exist, or the medium be read-only.
     std::string folderName = tab->NewDir;
     if (folderName.empty()) {
         folderName = tab->TabName;
-        winui::CreateFolder(folderName);
-    } else if (winui::CreateFolder(folderName) == orbelin::ErrorPathNotFound) {
+        os::CreateFolder(folderName);
+    } else if (os::CreateFolder(folderName) == orbelin::ErrorPathNotFound) {
         folderName = tab->TabName;
-        winui::CreateFolder(folderName);
+        os::CreateFolder(folderName);
     }
     const std::string target = orbelin::InstallTargetPath(Directory.Folder(), folderName);
     const std::string commandLine = orbelin::UnpackCommandLine(tab->CompType, tab->CompFile, target);
-    winui::SetCurrentFolder(BaseDir()); // the unpacking program finds a relative archive there
+    os::SetCurrentFolder(BaseDir()); // the unpacking program finds a relative archive there
     if (!commandLine.empty())
-        winui::StartProgram(commandLine);
+        os::StartProgram(commandLine);
 }
 
 void TMainForm::RunExtraButton(int index)
 {
-    winui::SetCurrentFolder(BaseDir());
+    os::SetCurrentFolder(BaseDir());
     const std::string& command = commands_[static_cast<std::size_t>(index)];
-    const int started = winui::StartProgram(command);
+    const int started = os::StartProgram(command);
     if (started < 0 || started > 31)
         return; // started, or too long to try: nothing said, as before
     // A document (a read-me, a manual, an archive) is no program: its own program opens it. The
@@ -159,7 +159,7 @@ void TMainForm::RunExtraButton(int index)
     std::string file;
     for (std::size_t at = 0; orbelin::NextCommandFile(command, at, file);) {
         const char* arguments = command.c_str() + std::min(at, command.size());
-        failure = winui::FileExists(file) ? winui::OpenWithShell(file, arguments, BaseDir()) : orbelin::ErrorFileNotFound;
+        failure = os::FileExists(file) ? os::OpenWithShell(file, arguments, BaseDir()) : orbelin::ErrorFileNotFound;
         if (failure != orbelin::ErrorFileNotFound)
             break;
     }

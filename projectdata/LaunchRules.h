@@ -1,14 +1,10 @@
 #pragma once
 // Base folder and launch mode of both programs as pure functions of what the
-// platform reports: program path, current folder, command line.
+// platform reports: program path, current folder, command line (CommandLine.h splits it).
 #include <string>
 #include <vector>
 
 namespace orbelin {
-
-// Parameters of a whole command line split the platform's way; the program name
-// (the first item) is not included. Counting stops at the first empty parameter.
-std::vector<std::string> CommandLineParams(const std::string& commandLine);
 
 // Extractor: test copy (program path ending in L or l) started with at least one parameter.
 bool IsTestMode(const std::string& programPath, const std::vector<std::string>& params);

@@ -16,7 +16,7 @@ expect() { # expect pass|fail DESCRIPTION FILE...
 }
 
 expect fail "a program's header and a library's in another case" editor/export.h projectdata/Export.h
-expect fail "two libraries' headers" winui/Files.h base/files.h
+expect fail "two libraries' headers" os/Files.h base/files.h
 expect fail "the about unit and a test's header" about/about.h tests/e2e/About.h
 expect pass "two programs' own headers" editor/Init.h extractor/Init.h
 expect pass "different names" editor/exportform.h projectdata/CdLayout.h

@@ -1,9 +1,9 @@
 #include "Unpacker.h"
 
-#include "ErrorBox.h"
 #include "Files.h"
 #include "IoError.h"
 #include "OpenArchive.h"
+#include "SystemErrorText.h"
 #include "VolumeFiles.h"
 #include "VolumeNames.h"
 #include "WideFiles.h"
@@ -16,7 +16,7 @@ namespace {
 // The full path without closing separators, but for a drive root's.
 std::string FullTarget(const std::string& target)
 {
-    std::string full = winui::FullPath(target);
+    std::string full = os::FullPath(target);
     while (full.size() > 3 && (full.back() == '\\' || full.back() == '/'))
         full.pop_back();
     return full;
@@ -38,18 +38,18 @@ std::string ReadFailedText(const std::string& path, const std::string& reason)
 // Removes the file being written unless it was finished.
 class Unfinished {
 public:
-    Unfinished(winui::NewFile& file, const std::wstring& path) : file_(file), path_(path) {}
+    Unfinished(os::NewFile& file, const std::wstring& path) : file_(file), path_(path) {}
     ~Unfinished()
     {
         if (path_.empty())
             return;
         file_.Close();
-        winui::RemoveFile(path_);
+        os::RemoveFile(path_);
     }
     void Finished() { path_.clear(); }
 
 private:
-    winui::NewFile& file_;
+    os::NewFile& file_;
     std::wstring path_;
 };
 
@@ -58,7 +58,7 @@ private:
 Unpacker::Unpacker(const std::string& archive, const std::string& target)
     : archive_(archive), archiveName_(FileNameOf(archive)), target_(FullTarget(target))
 {
-    targetPath_ = winui::Widened(target_);
+    targetPath_ = os::Widened(target_);
 }
 
 void Unpacker::Start()
@@ -68,7 +68,7 @@ void Unpacker::Start()
 
 UnpackProgress Unpacker::Progress()
 {
-    winui::Locked locked(mutex_);
+    os::Locked locked(mutex_);
     return progress_;
 }
 
@@ -99,7 +99,7 @@ bool Unpacker::GoOn()
 
 void Unpacker::Report(const ArchiveReader& reader, const std::string& currentFile)
 {
-    winui::Locked locked(mutex_);
+    os::Locked locked(mutex_);
     progress_.archiveBytesRead = reader.BytesRead();
     if (progress_.currentFile != currentFile)
         progress_.currentFile = currentFile;
@@ -108,15 +108,15 @@ void Unpacker::Report(const ArchiveReader& reader, const std::string& currentFil
 void Unpacker::Run()
 {
     std::uint64_t size = 0;
-    if (const int code = winui::FileSize(winui::FullPath(winui::Widened(archive_)), size)) {
-        outcome_.failure = archiveName_ + " could not be opened: " + winui::SystemErrorText(code) + ".";
+    if (const int code = os::FileSize(os::FullPath(os::Widened(archive_)), size)) {
+        outcome_.failure = archiveName_ + " could not be opened: " + os::SystemErrorText(code) + ".";
         return;
     }
     try {
         // Volume 0 is the file named, whatever the format's naming.
         signature_ = IdentifyArchive(ArchiveHead(*VolumeFiles(archive_, ArchiveFormat::Unknown)(0)));
     } catch (const IoError& error) {
-        outcome_.failure = ReadFailedText(error.path(), winui::SystemErrorText(error.code()));
+        outcome_.failure = ReadFailedText(error.path(), os::SystemErrorText(error.code()));
         return;
     } catch (const ArchiveError& error) {
         outcome_.failure = FailureText(error, archiveName_, "");
@@ -127,11 +127,11 @@ void Unpacker::Run()
         return;
     }
     {
-        winui::Locked locked(mutex_);
+        os::Locked locked(mutex_);
         progress_.archiveSize = signature_.volume ? VolumeSetSize(VolumeFiles(archive_, signature_.format)) : size;
     }
-    if (const int code = winui::CreateFolders(targetPath_)) {
-        outcome_.failure = WriteFailedText(target_, winui::SystemErrorText(code));
+    if (const int code = os::CreateFolders(targetPath_)) {
+        outcome_.failure = WriteFailedText(target_, os::SystemErrorText(code));
         return;
     }
     std::string entryName; // the entry being read, for the words of a failure
@@ -141,7 +141,7 @@ void Unpacker::Run()
     } catch (const ArchiveError& error) {
         outcome_.failure = FailureText(error, archiveName_, entryName);
     } catch (const IoError& error) {
-        outcome_.failure = ReadFailedText(error.path(), winui::SystemErrorText(error.code()));
+        outcome_.failure = ReadFailedText(error.path(), os::SystemErrorText(error.code()));
     } catch (const std::exception& error) {
         outcome_.failure = DamagedText(archiveName_, entryName, error.what());
     }
@@ -159,7 +159,7 @@ void Unpacker::Unpack(ArchiveReader& reader, std::string& entryName)
         entryName.clear();
         if (!reader.NextEntry(entry))
             return;
-        entryName = DisplayName(entry.name.empty() ? entry.nameForShow : winui::Narrowed(entry.name));
+        entryName = DisplayName(entry.name.empty() ? entry.nameForShow : os::Narrowed(entry.name));
 
         const EntryPath path = CheckEntry(entry);
         if (path.refusal != Refusal::None) {
@@ -172,8 +172,8 @@ void Unpacker::Unpack(ArchiveReader& reader, std::string& entryName)
 
         const std::wstring full = Joined(targetPath_, path.relative);
         if (entry.kind == ArchiveEntry::Kind::Folder) {
-            if (const int code = winui::CreateFolders(full)) {
-                outcome_.failure = WriteFailedText(winui::Narrowed(full), winui::SystemErrorText(code));
+            if (const int code = os::CreateFolders(full)) {
+                outcome_.failure = WriteFailedText(os::Narrowed(full), os::SystemErrorText(code));
                 return;
             }
             continue;
@@ -194,11 +194,11 @@ void Unpacker::Unpack(ArchiveReader& reader, std::string& entryName)
 
 void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, const std::wstring& full, const std::string& name)
 {
-    const auto failed = [&](int code) { outcome_.failure = WriteFailedText(winui::Narrowed(full), winui::SystemErrorText(code)); };
+    const auto failed = [&](int code) { outcome_.failure = WriteFailedText(os::Narrowed(full), os::SystemErrorText(code)); };
     // Entries come folder by folder: each folder is made, or found there, once.
     const std::wstring folder = FolderOf(full);
     if (folder != madeFolder_) {
-        if (const int code = winui::CreateFolders(folder))
+        if (const int code = os::CreateFolders(folder))
             return failed(code);
         madeFolder_ = folder;
     }
@@ -206,7 +206,7 @@ void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, cons
     // Straight under its name where no file has it. Where one has, beside it, so that the
     // last move stays on its disk, and never on its name, so that a failure leaves it as
     // it was.
-    winui::NewFile file;
+    os::NewFile file;
     std::wstring writing = full;
     int created = file.Create(full);
     const bool beside = created == ERROR_FILE_EXISTS || created == ERROR_ALREADY_EXISTS;
@@ -239,9 +239,9 @@ void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, cons
     if (const int code = file.Close())
         return failed(code);
     if (beside) {
-        if (const int code = winui::ReplaceFileWith(writing, full))
+        if (const int code = os::ReplaceFileWith(writing, full))
             return failed(code);
     }
     unfinished.Finished();
-    written_.insert(winui::UpperCased(full));
+    written_.insert(os::UpperCased(full));
 }

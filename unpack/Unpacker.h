@@ -59,9 +59,9 @@ private:
     std::wstring madeFolder_;        // the folder of the last file written
     std::set<std::wstring> written_; // the files on disk, by their paths in upper case
 
-    winui::Thread thread_;
-    winui::Mutex mutex_; // guards progress_
-    winui::Gate running_;
+    os::Thread thread_;
+    os::Mutex mutex_; // guards progress_
+    os::Gate running_;
     // Read at every step: a flag costs nothing, a wait on the gate does under Wine.
     std::atomic<bool> paused_{false};
     std::atomic<bool> cancelled_{false};

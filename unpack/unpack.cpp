@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "Application.h"
-#include "LaunchRules.h"
+#include "CommandLine.h"
 #include "Message.h"
 #include "Process.h"
 #include "UnpackRules.h"
@@ -12,7 +12,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     return winui::Application::Main("Orbelin", [](winui::Application& application) {
-        const auto command = orbelin::ParseUnpackCommand(orbelin::CommandLineParams(winui::CommandLine()));
+        const auto command = orbelin::ParseUnpackCommand(orbelin::CommandLineParams(os::CommandLine()));
         if (!command) {
             winui::ShowMessage(orbelin::UsageText(), "Orbelin", winui::MessageIcon::Information);
             winui::EndProgram(2);

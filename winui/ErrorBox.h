@@ -8,9 +8,6 @@ namespace winui {
 // The platform's description of the error, with a full stop added when it has none.
 std::string ErrorText(std::exception_ptr error);
 
-// The system's text for a Win32 error code (short texts for the common file errors).
-std::string SystemErrorText(int code);
-
 // Shows ErrorText captioned with the application title, error icon, OK.
 void ShowErrorBox(std::exception_ptr error);
 

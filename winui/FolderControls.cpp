@@ -54,12 +54,12 @@ void DirectoryListBox::Create(const ControlArgs& args)
     Subclass();
     SetItemHeight(ItemHeight);
     onDoubleClick = [this] { OpenHighlighted(); };
-    OpenFolder(CurrentFolder());
+    OpenFolder(os::CurrentFolder());
 }
 
 void DirectoryListBox::OpenFolder(const std::string& path)
 {
-    std::string full = FullPath(path);
+    std::string full = os::FullPath(path);
     const std::size_t rootLength = orbelin::RootLength(full);
     while (full.size() > rootLength && full.back() == '\\')
         full.pop_back();
@@ -191,8 +191,8 @@ void DriveComboBox::DrivePicked()
         return;
     const std::string drive = std::string(1, letters_[static_cast<std::size_t>(index)]) + ":";
     // The drive's own current folder, or its root when that folder is gone.
-    std::string folder = FullPath(drive);
-    if (!FolderExists(folder))
+    std::string folder = os::FullPath(drive);
+    if (!os::FolderExists(folder))
         folder = drive + "\\";
     try {
         folders_->OpenFolder(folder);

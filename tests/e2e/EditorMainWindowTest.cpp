@@ -521,7 +521,7 @@ TEST_F(EditorMainWindow, ASaveOntoAFullDiskKeepsTheOldFileAndLeavesNothingBeside
     RemoveTree(folder);
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << "no small disk at " << SmallDiskFolder();
     const std::string project = folder + "\\project.obq";
-    winui::WinFileSystem files;
+    os::WinFileSystem files;
     orbelin::WriteDataFile(files, project, Sample);
     // Fill the disk to its last byte.
     const std::string filler = folder + "\\filler";

@@ -48,7 +48,7 @@ void WriteProject(const Scratch& scratch, const std::string& name, const orbelin
 void PlaceExtractor(const Scratch& scratch, const std::string& name, const std::string& dataFile)
 {
     PlaceUnstampedExtractor(scratch, name);
-    winui::WinFileSystem files;
+    os::WinFileSystem files;
     orbelin::StampExtractor(files, scratch.Join(name), orbelin::CalcDataFileChecksum(files, scratch.Join(dataFile)));
 }
 

@@ -11,6 +11,7 @@
 #include "Output.h"
 #include "PlatformFiles.h"
 #include "ToolErrors.h"
+#include "ToolPaths.h"
 #include "VolumeFiles.h"
 
 using namespace orbelin;

@@ -13,7 +13,7 @@ class VolumeFile : public orbelin::ByteSource {
 public:
     explicit VolumeFile(const std::string& path) : path_(path)
     {
-        const int code = file_.Open(winui::FullPath(winui::Widened(path)));
+        const int code = file_.Open(os::FullPath(os::Widened(path)));
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
             throw orbelin::ArchiveError(orbelin::ArchiveError::Kind::MissingVolume, orbelin::FileNameOf(path));
         Check(code, "open");
@@ -37,7 +37,7 @@ private:
     }
 
     std::string path_;
-    winui::InputFile file_;
+    os::InputFile file_;
     std::uint64_t size_ = 0;
 };
 
@@ -63,4 +63,4 @@ std::optional<std::wstring> DecodeStoredName(const std::string& bytes, orbelin::
     return name;
 }
 
-std::string ShownName(const std::wstring& name) { return winui::Narrowed(name); }
+std::string ShownName(const std::wstring& name) { return os::Narrowed(name); }

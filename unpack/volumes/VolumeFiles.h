@@ -2,7 +2,7 @@
 // This platform's side of reading an archive: its volume files, and the names it keeps as
 // bytes in the OEM code page or UTF-8. On Windows (VolumeFiles.cpp) through the
 // wide-character file calls, for the unpacking program, the editor and orbelin.exe; natively
-// for the orbelin tool (tools/orbelin/PosixVolumes.cpp), with paths read as Windows reads them.
+// for the orbelin tool (PosixVolumes.cpp), with paths read as Windows reads them.
 #include <optional>
 #include <string>
 

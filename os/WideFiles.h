@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace winui {
+namespace os {
 
 // Between the system's code page and UTF-16; a character the code page lacks becomes "?".
 std::wstring Widened(const std::string& text);
@@ -69,4 +69,4 @@ private:
     void* handle_ = nullptr;
 };
 
-} // namespace winui
+} // namespace os

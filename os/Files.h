@@ -3,7 +3,7 @@
 // on success and the system error code otherwise; the callers decide which failures count.
 #include <string>
 
-namespace winui {
+namespace os {
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
@@ -29,4 +29,4 @@ void SetCurrentFolder(const std::string& path);
 // The full form of a path, relative names taken from the current folder.
 std::string FullPath(const std::string& path);
 
-} // namespace winui
+} // namespace os

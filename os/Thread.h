@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace winui {
+namespace os {
 
 class Thread {
 public:
@@ -64,4 +64,4 @@ private:
     HANDLE event_;
 };
 
-} // namespace winui
+} // namespace os

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace winui {
+namespace os {
 
 namespace {
 
@@ -199,4 +199,4 @@ int NewFile::Close()
     return result;
 }
 
-} // namespace winui
+} // namespace os

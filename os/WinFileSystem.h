@@ -2,7 +2,7 @@
 // The core's file operations over Win32 calls (ANSI names, as the programs' texts are).
 #include "FileSystem.h"
 
-namespace winui {
+namespace os {
 
 class WinFileSystem final : public orbelin::FileSystem {
 public:
@@ -23,4 +23,4 @@ public:
     std::size_t LongestPath() const override;
 };
 
-} // namespace winui
+} // namespace os

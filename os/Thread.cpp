@@ -2,7 +2,7 @@
 
 #include "Error.h"
 
-namespace winui {
+namespace os {
 
 Thread::~Thread()
 {
@@ -28,4 +28,4 @@ DWORD WINAPI Thread::Run(LPVOID self)
     return 0;
 }
 
-} // namespace winui
+} // namespace os

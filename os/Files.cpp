@@ -4,7 +4,7 @@
 
 #include "IoError.h"
 
-namespace winui {
+namespace os {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string FullPath(const std::string& path)
     }
 }
 
-} // namespace winui
+} // namespace os

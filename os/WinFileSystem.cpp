@@ -7,7 +7,7 @@
 #include "Files.h"
 #include "IoError.h"
 
-namespace winui {
+namespace os {
 
 namespace {
 
@@ -97,7 +97,7 @@ bool WinFileSystem::Exists(const std::string& path) { return FileExists(path); }
 
 bool WinFileSystem::IsFolder(const std::string& path) { return FolderExists(path); }
 
-bool WinFileSystem::SameFile(const std::string& a, const std::string& b) { return winui::SameFile(a, b); }
+bool WinFileSystem::SameFile(const std::string& a, const std::string& b) { return os::SameFile(a, b); }
 
 std::string WinFileSystem::Read(const std::string& path)
 {
@@ -142,9 +142,9 @@ void WinFileSystem::Overwrite(const std::string& path, long offset, const std::s
 
 void WinFileSystem::MakeCurrent(const std::string& folder) { SetCurrentFolder(folder); }
 
-int WinFileSystem::CreateFolder(const std::string& path) { return winui::CreateFolder(path); }
+int WinFileSystem::CreateFolder(const std::string& path) { return os::CreateFolder(path); }
 
-int WinFileSystem::RemoveFolder(const std::string& path) { return winui::RemoveFolder(path); }
+int WinFileSystem::RemoveFolder(const std::string& path) { return os::RemoveFolder(path); }
 
 int WinFileSystem::Delete(const std::string& path) { return RemoveFile(path); }
 
@@ -173,4 +173,4 @@ int WinFileSystem::Replace(const std::string& from, const std::string& to) { ret
 // The ANSI file calls take MAX_PATH characters with the terminating zero.
 std::size_t WinFileSystem::LongestPath() const { return MAX_PATH - 1; }
 
-} // namespace winui
+} // namespace os

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <filesystem>
 
 #include "IoError.h"
 #include "PlatformFiles.h"
@@ -277,11 +276,4 @@ bool PlatformFiles::SameFile(const std::string& a, const std::string& b)
     struct stat first, second;
     return stat(OnDisk(a).c_str(), &first) == 0 && stat(OnDisk(b).c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
-std::string FullPath(const std::string& path)
-{
-    return path.starts_with('/') ? path : Append(std::filesystem::current_path().string(), path);
 }

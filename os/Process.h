@@ -2,7 +2,7 @@
 // The running program and the programs it starts.
 #include <string>
 
-namespace winui {
+namespace os {
 
 // The full path of the running program file (never cut, whatever its length).
 std::string ProgramPath();
@@ -17,4 +17,4 @@ int StartProgram(const std::string& commandLine);
 // shows no box of its own.
 int OpenWithShell(const std::string& file, const char* arguments, const std::string& folder);
 
-} // namespace winui
+} // namespace os

@@ -1,13 +1,13 @@
 #pragma once
-// The core's file operations on the platform the tool runs on: winui's Win32 calls in
-// orbelin.exe, POSIX calls natively that read paths as Windows does.
+// The core's file operations on the platform the program runs on: the Win32 calls on
+// Windows, POSIX calls natively that read paths as Windows does.
 #include <string>
 
 #include "FileSystem.h"
 
 #ifdef _WIN32
 #include "WinFileSystem.h"
-using PlatformFiles = winui::WinFileSystem;
+using PlatformFiles = os::WinFileSystem;
 #else
 class PlatformFiles final : public orbelin::FileSystem {
 public:
@@ -33,10 +33,3 @@ public:
 // it only in letter case.
 std::string OnDisk(const std::string& path);
 #endif
-
-// The folder of the running program, where the tool looks for extract.exe by default.
-std::string ProgramFolder();
-
-// A relative path made full from the current folder; a path from a root (or a drive)
-// stays as written, since the export searches the project's paths for it as text.
-std::string FullPath(const std::string& path);

@@ -5,7 +5,7 @@
 
 #include "IoError.h"
 
-namespace winui {
+namespace os {
 
 namespace {
 
@@ -54,4 +54,4 @@ int OpenWithShell(const std::string& file, const char* arguments, const std::str
     return code != 0 ? static_cast<int>(code) : orbelin::ErrorNoAssociation;
 }
 
-} // namespace winui
+} // namespace os
