@@ -7,8 +7,11 @@
 namespace {
 
 // Initialised with the program, before any window exists.
-const std::string baseDir = orbelin::EditorBaseDir(winui::ProgramPath(), winui::CurrentFolder());
+const std::string startFolder = winui::CurrentFolder();
+const std::string baseDir = orbelin::EditorBaseDir(winui::ProgramPath(), startFolder);
 
 } // namespace
 
 std::string BaseDir() { return baseDir; }
+
+std::string StartFolder() { return startFolder; }
