@@ -107,6 +107,17 @@ std::string ResolvePath(const std::string& root, const std::string& folder, cons
     return WithoutDotParts(Joined(folder, path));
 }
 
+std::string ResolveFrom(const std::string& folder, const std::string& path)
+{
+    if (IsFullPath(path))
+        return path;
+    const bool fromRoot = !path.empty() && IsSeparator(path[0]);
+    std::size_t keep = fromRoot ? RootLength(folder) : folder.size();
+    while (keep > 0 && IsSeparator(folder[keep - 1]))
+        --keep;
+    return folder.substr(0, keep) + (fromRoot ? "" : "\\") + path;
+}
+
 std::string CollapseRuns(std::string text, char separator)
 {
     const std::string pair(2, separator);

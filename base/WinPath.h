@@ -27,6 +27,11 @@ std::size_t RootLength(const std::string& path);
 // does when it opens a file, so that no folder on the way need exist. Each name keeps the
 // separator written before it.
 std::string ResolvePath(const std::string& root, const std::string& folder, const std::string& path);
+// The path by which a program whose current folder is folder finds path: a full path as it
+// is, "\\x" on folder's drive or share, any other below folder. Unlike ResolvePath it keeps
+// "." and ".." parts, which the system takes out when it opens the file: small enough for
+// the extractor.
+std::string ResolveFrom(const std::string& folder, const std::string& path);
 
 // Each run of two or more separators made one.
 std::string CollapseRuns(std::string text, char separator);

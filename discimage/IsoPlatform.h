@@ -61,7 +61,8 @@ private:
     std::intptr_t handle_;
 };
 
-// The image being written: a new file beside IMAGE under a name no file has, removed unless
+// The image being written: a new file beside IMAGE under the first name of NameBeside that
+// no file has (streamed and patched in place, it is never whole in memory), removed unless
 // Commit renames it to IMAGE (replacing an older image there).
 class ImageFile final : public orbelin::ImageBytes {
 public:

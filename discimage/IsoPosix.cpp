@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "FileSystem.h"
 #include "IoError.h"
 #include "IsoPlatform.h"
 
@@ -158,9 +159,9 @@ std::size_t SourceFile::Read(void* bytes, std::size_t count)
 ImageFile::ImageFile(const std::string& image) : image_(image), handle_(-1)
 {
     for (int attempt = 1; handle_ < 0; ++attempt) {
-        temporary_ = image + ".part" + std::to_string(attempt);
+        temporary_ = NameBeside(image, attempt);
         handle_ = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (handle_ < 0 && (errno != EEXIST || attempt == 100))
+        if (handle_ < 0 && (errno != EEXIST || attempt == NamesBeside))
             throw IoError(LastFileErrorCode(), temporary_, "the image cannot be written");
     }
 }

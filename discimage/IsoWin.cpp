@@ -9,6 +9,7 @@
 #include <clocale>
 #include <set>
 
+#include "FileSystem.h"
 #include "IoError.h"
 #include "IsoPlatform.h"
 #include "WideFiles.h"
@@ -145,12 +146,12 @@ ImageFile::ImageFile(const std::string& image)
     : image_(image), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE))
 {
     for (int attempt = 1; AsHandle(handle_) == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary_ = image + ".part" + std::to_string(attempt);
+        temporary_ = NameBeside(image, attempt);
         handle_ = reinterpret_cast<std::intptr_t>(CreateFileW(LongPath(temporary_).c_str(), GENERIC_READ | GENERIC_WRITE,
                                                               0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD code = GetLastError();
         if (AsHandle(handle_) == INVALID_HANDLE_VALUE &&
-            ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == 100))
+            ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == NamesBeside))
             throw IoError(static_cast<int>(code), temporary_, "the image cannot be written");
     }
 }

@@ -4,7 +4,9 @@
 
 #include "Files.h"
 #include "FormFont.h"
+#include "Init.h"
 #include "Message.h"
+#include "WinPath.h"
 
 namespace {
 
@@ -64,9 +66,9 @@ void TTabEditForm::FormShow()
         return;
     }
     const orbelin::ListType& tab = editor_.Document().Tab(selected);
-    if (!tab.IconFile.empty() && os::CanOpenFile(tab.IconFile)) {
+    if (!tab.IconFile.empty() && os::CanOpenFile(orbelin::ResolveFrom(StartFolder(), tab.IconFile))) {
         IconPanel.SetText("");
-        Icon.Load(tab.IconFile);
+        Icon.LoadFrom(StartFolder(), tab.IconFile);
         Icon.SetVisible(true);
         IconPath = tab.IconFile;
     } else {

@@ -47,8 +47,11 @@ std::string EntryIgnoringCase(const std::string& folder, const std::string& name
     return found.empty() ? name : found;
 }
 
-
-int Code(bool succeeded) { return succeeded ? 0 : LastFileErrorCode(); }
+void Check(bool succeeded, const std::string& path, const std::string& what)
+{
+    if (!succeeded)
+        throw IoError(LastFileErrorCode(), path, what);
+}
 
 bool WriteBytes(int out, const char* bytes, std::size_t size)
 {
@@ -101,31 +104,26 @@ bool CreateWith(const std::string& path, const std::string& bytes)
     return true;
 }
 
-// The bytes of in into a new file beside target, which then takes target's place.
-int CopyBeside(FileSystem& files, int in, mode_t mode, const std::string& target)
+// The bytes of in into a new file of that name; false when something has the name.
+bool CopyNew(int in, mode_t mode, const std::string& name)
 {
-    std::string newFile;
-    try {
-        newFile = FreeNameBeside(files, target);
-    } catch (const IoError& e) {
-        return e.code();
+    const int out = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw IoError(LastFileErrorCode(), name, "cannot create");
     }
-    const int out = open(newFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (out < 0)
-        return LastFileErrorCode();
     bool copied = CopyBytes(in, out);
-    int code = Code(copied);
+    int code = copied ? 0 : LastFileErrorCode();
     if (close(out) != 0 && copied) {
         copied = false;
         code = LastFileErrorCode();
     }
-    if (copied && rename(newFile.c_str(), target.c_str()) != 0) {
-        copied = false;
-        code = LastFileErrorCode();
+    if (!copied) {
+        unlink(name.c_str()); // never a half-written file
+        throw IoError(code, name, "cannot copy");
     }
-    if (!copied)
-        unlink(newFile.c_str());
-    return code;
+    return true;
 }
 
 } // namespace
@@ -159,23 +157,24 @@ bool PlatformFiles::Exists(const std::string& path)
     return stat(OnDisk(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void PlatformFiles::MakeCurrent(const std::string& folder)
+void PlatformFiles::CreateFolder(const std::string& path)
 {
-    if (chdir(OnDisk(folder).c_str()) != 0)
-        throw IoError(LastFileErrorCode(), folder, "cannot make the folder current");
+    Check(mkdir(OnDisk(path).c_str(), 0777) == 0, path, "cannot create the folder");
 }
 
-int PlatformFiles::CreateFolder(const std::string& path) { return Code(mkdir(OnDisk(path).c_str(), 0777) == 0); }
-
-int PlatformFiles::RemoveFolder(const std::string& path) { return Code(rmdir(OnDisk(path).c_str()) == 0); }
-
-int PlatformFiles::Delete(const std::string& path) { return Code(unlink(OnDisk(path).c_str()) == 0); }
-
-int PlatformFiles::Copy(const std::string& from, const std::string& to, bool failIfExists)
+void PlatformFiles::RemoveFolder(const std::string& path)
 {
+    Check(rmdir(OnDisk(path).c_str()) == 0, path, "cannot remove the folder");
+}
+
+void PlatformFiles::Delete(const std::string& path) { Check(unlink(OnDisk(path).c_str()) == 0, path, "cannot delete"); }
+
+void PlatformFiles::Copy(const std::string& from, const std::string& to, bool failIfExists)
+{
+    const auto fail = [&](int code) { throw IoError(code, to, "cannot copy " + from + " here"); };
     const int in = open(OnDisk(from).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return LastFileErrorCode();
+        fail(LastFileErrorCode());
     const std::string target = OnDisk(to);
     struct stat info, there;
     const bool targetThere = lstat(target.c_str(), &there) == 0;
@@ -189,9 +188,18 @@ int PlatformFiles::Copy(const std::string& from, const std::string& to, bool fai
     else if (failIfExists && targetThere)
         code = ErrorFileExists;
     else
-        code = CopyBeside(*this, in, info.st_mode & 0777, target);
+        try {
+            // The new file replaces target by a plain rename: the check above kept a file in
+            // the way from a copy that fails if one exists.
+            ReplaceWithNew(*this, target, false, [&](const std::string& name) {
+                return !IsFolder(name) && CopyNew(in, info.st_mode & 0777, name);
+            });
+        } catch (const IoError& e) {
+            code = e.code();
+        }
     close(in);
-    return code;
+    if (code != 0)
+        fail(code);
 }
 
 bool PlatformFiles::IsFolder(const std::string& path)
@@ -251,22 +259,22 @@ void PlatformFiles::Overwrite(const std::string& path, long offset, const std::s
         throw IoError(code, path, "cannot write");
 }
 
-int PlatformFiles::Replace(const std::string& from, const std::string& to)
+void PlatformFiles::Replace(const std::string& from, const std::string& to)
 {
     // A device or a pipe is written to, never replaced by a file (/dev/null would be lost).
     const std::string target = OnDisk(to);
     struct stat there;
     if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
-        return S_ISDIR(there.st_mode) ? ErrorIsAFolder : ErrorAccessDenied;
-    return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
+        throw IoError(S_ISDIR(there.st_mode) ? ErrorIsAFolder : ErrorAccessDenied, to, "cannot replace");
+    Check(rename(OnDisk(from).c_str(), target.c_str()) == 0, to, "cannot replace");
 }
 
-int PlatformFiles::Rename(const std::string& from, const std::string& to)
+void PlatformFiles::Rename(const std::string& from, const std::string& to)
 {
     const std::string target = OnDisk(to);
     if (IsThere(target))
-        return ErrorAlreadyExists;
-    return Code(rename(OnDisk(from).c_str(), target.c_str()) == 0);
+        throw IoError(ErrorAlreadyExists, to, "cannot rename " + from + " to this name");
+    Check(rename(OnDisk(from).c_str(), target.c_str()) == 0, to, "cannot rename " + from + " to this name");
 }
 
 std::size_t PlatformFiles::LongestPath() const { return PATH_MAX - 1; }

@@ -37,6 +37,12 @@ private:
     HANDLE handle_;
 };
 
+void Check(int code, const std::string& path, const std::string& what)
+{
+    if (code != 0)
+        throw orbelin::IoError(code, path, what);
+}
+
 [[noreturn]] void Fail(const std::string& path, const std::string& what)
 {
     throw orbelin::IoError(static_cast<int>(GetLastError()), path, what);
@@ -140,35 +146,47 @@ void WinFileSystem::Overwrite(const std::string& path, long offset, const std::s
         Fail(path, "cannot close");
 }
 
-void WinFileSystem::MakeCurrent(const std::string& folder) { SetCurrentFolder(folder); }
-
-int WinFileSystem::CreateFolder(const std::string& path) { return os::CreateFolder(path); }
-
-int WinFileSystem::RemoveFolder(const std::string& path) { return os::RemoveFolder(path); }
-
-int WinFileSystem::Delete(const std::string& path) { return RemoveFile(path); }
-
-int WinFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists)
+void WinFileSystem::CreateFolder(const std::string& path)
 {
-    if (SameFile(from, to))
-        return 0;
-    std::string newFile;
-    try {
-        newFile = orbelin::FreeNameBeside(*this, to);
-    } catch (const orbelin::IoError& e) {
-        return e.code();
-    }
-    int code = CopyFileTo(from, newFile, IfExists::Fail);
-    if (code == 0) // a plain rename refuses a file in the way, as a copy that fails if one exists
-        code = failIfExists ? RenameFile(newFile, to) : ReplaceFileWith(newFile, to);
-    if (code)
-        RemoveFile(newFile);
-    return code;
+    Check(os::CreateFolder(path), path, "cannot create the folder");
 }
 
-int WinFileSystem::Rename(const std::string& from, const std::string& to) { return RenameFile(from, to); }
+void WinFileSystem::RemoveFolder(const std::string& path)
+{
+    Check(os::RemoveFolder(path), path, "cannot remove the folder");
+}
 
-int WinFileSystem::Replace(const std::string& from, const std::string& to) { return ReplaceFileWith(from, to); }
+void WinFileSystem::Delete(const std::string& path) { Check(RemoveFile(path), path, "cannot delete"); }
+
+void WinFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists)
+{
+    if (SameFile(from, to))
+        return;
+    try {
+        // A plain rename refuses a file in the way, as a copy that fails if one exists.
+        orbelin::ReplaceWithNew(*this, to, failIfExists, [&](const std::string& name) {
+            if (Exists(name) || IsFolder(name))
+                return false;
+            if (const int code = CopyFileTo(from, name, IfExists::Fail)) {
+                RemoveFile(name); // never a half-written file
+                throw orbelin::IoError(code, name, "cannot copy");
+            }
+            return true;
+        });
+    } catch (const orbelin::IoError& e) {
+        throw orbelin::IoError(e.code(), to, "cannot copy " + from + " here");
+    }
+}
+
+void WinFileSystem::Rename(const std::string& from, const std::string& to)
+{
+    Check(RenameFile(from, to), to, "cannot rename " + from + " to this name");
+}
+
+void WinFileSystem::Replace(const std::string& from, const std::string& to)
+{
+    Check(ReplaceFileWith(from, to), to, "cannot replace");
+}
 
 // The ANSI file calls take MAX_PATH characters with the terminating zero.
 std::size_t WinFileSystem::LongestPath() const { return MAX_PATH - 1; }

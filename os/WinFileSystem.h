@@ -13,13 +13,12 @@ public:
     std::string Read(const std::string& path) override;
     bool WriteNew(const std::string& path, const std::string& bytes) override;
     void Overwrite(const std::string& path, long offset, const std::string& bytes) override;
-    void MakeCurrent(const std::string& folder) override;
-    int CreateFolder(const std::string& path) override;
-    int RemoveFolder(const std::string& path) override;
-    int Delete(const std::string& path) override;
-    int Copy(const std::string& from, const std::string& to, bool failIfExists) override;
-    int Rename(const std::string& from, const std::string& to) override;
-    int Replace(const std::string& from, const std::string& to) override;
+    void CreateFolder(const std::string& path) override;
+    void RemoveFolder(const std::string& path) override;
+    void Delete(const std::string& path) override;
+    void Copy(const std::string& from, const std::string& to, bool failIfExists) override;
+    void Rename(const std::string& from, const std::string& to) override;
+    void Replace(const std::string& from, const std::string& to) override;
     std::size_t LongestPath() const override;
 };
 

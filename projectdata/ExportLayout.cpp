@@ -4,6 +4,7 @@
 #include "FileNames.h"
 #include "Stamp.h"
 #include "IoError.h"
+#include "WinPath.h"
 
 namespace orbelin {
 
@@ -46,7 +47,6 @@ public:
         const std::vector<Finding> findings = CheckProject(project, {shownCdRoot_, baseDir_}, files_, check);
         if (!findings.empty() && !questions.exportDespite(findings))
             return {ExportOutcome::StoppedAtFindings, {}, {}};
-        files_.MakeCurrent(baseDir_);
         MakeAutorunFolder();
         // The same file as R\autorun\extract.dat where names ignore case, and the right one
         // where they do not.
@@ -109,9 +109,12 @@ private:
     // read-only CD root, a file of that name) stops the export with the reason.
     void MakeAutorunFolder()
     {
-        const int code = files_.CreateFolder(autorun_);
-        if (code != 0 && !files_.IsFolder(autorun_))
-            throw IoError(code, autorun_, "cannot create the folder");
+        try {
+            files_.CreateFolder(autorun_);
+        } catch (const IoError&) {
+            if (!files_.IsFolder(autorun_))
+                throw;
+        }
     }
 
     // False when the user declined a warning; the file then ends before that value.
@@ -127,7 +130,8 @@ private:
             }
             if (!out.iconSource.empty()) {
                 const std::string target = InAutorun(out.text);
-                const bool copied = files_.Copy(out.iconSource, target, false) == 0;
+                // A relative icon path counts from BaseDir, where the test run's extractor finds it.
+                const bool copied = Attempt([&] { files_.Copy(ResolveFrom(baseDir_, out.iconSource), target, false); });
                 if (copied && !Contains(copiedIcons_, target))
                     copiedIcons_.push_back(target);
                 Note(target, copied);
@@ -146,12 +150,11 @@ private:
     // deletion parts them.
     void PlaceExtractor(const std::string& extractor)
     {
-        files_.Delete(InAutorun("autorun.dat"));
-        if (const int code = files_.Copy(extractor, InAutorun("autorun.dat"), true))
-            throw IoError(code, InAutorun("autorun.dat"), "cannot copy " + extractor + " here");
+        Attempt([&] { files_.Delete(InAutorun("autorun.dat")); });
+        files_.Copy(extractor, InAutorun("autorun.dat"), true);
         StampExtractor(files_, InAutorun("autorun.dat"), checksum_);
-        files_.Delete(InAutorun(LayoutExtractor));
-        const bool renamed = files_.Rename(InAutorun("autorun.dat"), InAutorun(LayoutExtractor)) == 0;
+        Attempt([&] { files_.Delete(InAutorun(LayoutExtractor)); });
+        const bool renamed = Attempt([&] { files_.Rename(InAutorun("autorun.dat"), InAutorun(LayoutExtractor)); });
         Note(InAutorun(LayoutExtractor), renamed);
     }
 
@@ -166,8 +169,8 @@ private:
             Note(InAutorun(name), true);
             return;
         }
-        files_.Delete(InAutorun(name));
-        Note(InAutorun(name), files_.Copy(source, InAutorun(name), true) == 0);
+        Attempt([&] { files_.Delete(InAutorun(name)); });
+        Note(InAutorun(name), Attempt([&] { files_.Copy(source, InAutorun(name), true); }));
     }
 
     // A later copy to the same name (two tab icons of one name) decides.
@@ -194,12 +197,12 @@ private:
         Remove(dataFile);
         for (const std::string& icon : copiedIcons_)
             Remove(icon);
-        files_.RemoveFolder(autorun_);
+        Attempt([&] { files_.RemoveFolder(autorun_); });
     }
 
     void Remove(const std::string& path)
     {
-        if (files_.Delete(path) == 0)
+        if (Attempt([&] { files_.Delete(path); }))
             Erase(result_.written, path);
     }
 

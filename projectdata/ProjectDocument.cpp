@@ -145,8 +145,8 @@ TestRun ProjectDocument::PrepareTestRun(FileSystem& files, const std::string& ba
     const std::string data = DataFileText(project_);
     WriteReplacing(files, files.Join(baseDir, TestDataFile), data);
     const std::string testCopy = files.Join(baseDir, TestCopyFile);
-    files.Delete(testCopy);
-    files.Copy(extractor, testCopy, true); // a copy that failed fails the stamp
+    Attempt([&] { files.Delete(testCopy); });
+    Attempt([&] { files.Copy(extractor, testCopy, true); }); // a copy that failed fails the stamp
     StampExtractor(files, testCopy, ChecksumOfBytes(data));
     return {false, TestRunCommandLine(baseDir)};
 }

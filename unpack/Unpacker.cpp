@@ -1,5 +1,6 @@
 #include "Unpacker.h"
 
+#include "FileSystem.h"
 #include "Files.h"
 #include "IoError.h"
 #include "OpenArchive.h"
@@ -210,8 +211,9 @@ void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, cons
     std::wstring writing = full;
     int created = file.Create(full);
     const bool beside = created == ERROR_FILE_EXISTS || created == ERROR_ALREADY_EXISTS;
-    for (unsigned n = 0; beside; ++n) {
-        writing = folder + L"\\~unpack" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
+    for (int n = 1; beside && n <= orbelin::NamesBeside; ++n) {
+        const std::string name = orbelin::BesideName(n); // ASCII
+        writing = folder + L"\\" + std::wstring(name.begin(), name.end());
         created = file.Create(writing);
         if (created != ERROR_FILE_EXISTS && created != ERROR_ALREADY_EXISTS)
             break;

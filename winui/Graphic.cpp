@@ -67,10 +67,10 @@ private:
 };
 
 // The whole file, opened for reading only and shared with other readers (a CD refuses
-// anything more).
-std::string ReadWholeFile(const std::string& path)
+// anything more); failures name path, by which the caller knows it.
+std::string ReadWholeFile(const std::string& found, const std::string& path)
 {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE file = CreateFileA(found.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw orbelin::IoError(static_cast<int>(GetLastError()), path, "cannot open the picture");
@@ -159,6 +159,11 @@ std::unique_ptr<Graphic> DecodeJpeg(const std::string& path, const std::string& 
 
 std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint)
 {
+    return LoadGraphicFile(path, sizeHint, path);
+}
+
+std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint, const std::string& found)
+{
     const std::string extension = orbelin::AsciiLower(orbelin::ExtensionOf(path));
     const bool known = extension == ".bmp" || extension == ".ico" || extension == ".wmf" || extension == ".emf" ||
                        extension == ".jpg" || extension == ".jpeg";
@@ -166,7 +171,7 @@ std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint)
         throw orbelin::Error("Picture file without extension (" + path + ")");
     if (!known)
         throw orbelin::Error("Unknown picture file extension (" + orbelin::ExtensionOf(path) + ")");
-    const std::string bytes = ReadWholeFile(path);
+    const std::string bytes = ReadWholeFile(found, path);
     if (extension == ".wmf")
         return DecodeWindowsMetafile(path, bytes);
     if (extension == ".jpg" || extension == ".jpeg")

@@ -18,6 +18,9 @@ public:
 // extension or undecodable contents throw orbelin::Error. sizeHint picks the best
 // image of an icon file.
 std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint);
+// The same, read from `found`, where path is found from a folder the caller names; the
+// failures name path as given.
+std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint, const std::string& found);
 
 // An RCDATA resource of the running program that holds a JPEG picture.
 std::unique_ptr<Graphic> LoadJpegResource(const char* name);

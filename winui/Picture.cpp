@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "WinPath.h"
+
 namespace winui {
 
 namespace {
@@ -21,6 +23,13 @@ void Picture::Load(const std::string& path)
     RECT box;
     GetClientRect(Handle(), &box);
     Replace(LoadGraphicFile(path, SIZE{box.right, box.bottom}));
+}
+
+void Picture::LoadFrom(const std::string& folder, const std::string& path)
+{
+    RECT box;
+    GetClientRect(Handle(), &box);
+    Replace(LoadGraphicFile(path, SIZE{box.right, box.bottom}, orbelin::ResolveFrom(folder, path)));
 }
 
 void Picture::ShowJpegResource(const char* name)

@@ -118,6 +118,28 @@ TEST(WinPath, ResolvePathFindsThePathAsTheSystemOpensIt)
         EXPECT_EQ(ResolvePath(c.root, c.folder, c.path), c.resolved) << c.path << " from " << c.folder;
 }
 
+TEST(WinPath, ResolveFromTakesAnExplicitFolderForTheCurrentOne)
+{
+    struct FromCase {
+        std::string folder;
+        std::string path;
+        std::string resolved;
+    };
+    const FromCase cases[] = {
+        {"C:\\Ed", "icons\\disk.ico", "C:\\Ed\\icons\\disk.ico"},
+        {"C:\\", "disk.ico", "C:\\disk.ico"},
+        {"C:\\Ed", "..\\disk.ico", "C:\\Ed\\..\\disk.ico"}, // the system takes ".." out
+        {"C:\\Ed", "\\disk.ico", "C:\\disk.ico"},
+        {"\\\\Server\\Share\\Ed", "\\disk.ico", "\\\\Server\\Share\\disk.ico"},
+        {"C:\\Ed", "D:\\disk.ico", "D:\\disk.ico"},
+        {"C:\\Ed", "\\\\Server\\Share\\disk.ico", "\\\\Server\\Share\\disk.ico"},
+        {"/home/me", "icons\\disk.ico", "/home/me\\icons\\disk.ico"},
+        {"/home/me", "\\disk.ico", "\\disk.ico"},
+    };
+    for (const FromCase& c : cases)
+        EXPECT_EQ(ResolveFrom(c.folder, c.path), c.resolved) << c.path << " from " << c.folder;
+}
+
 TEST(WinPath, SameIgnoringAsciiCase)
 {
     EXPECT_TRUE(SameIgnoringAsciiCase("Autorun.ICO", "AUTORUN.ico"));

@@ -100,10 +100,8 @@ TEST(ExportCheck, FindsWhatWillNotWorkWhereTheExtractorLooks)
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryFileSystem files = Disks();
-        const std::map<std::string, std::string> before = files.files;
         EXPECT_EQ(CheckProject(c.project, {c.cdRoot, BaseDir}, files), c.findings);
-        EXPECT_EQ(files.files, before);
-        EXPECT_EQ(files.current, "") << "the check depends on no current folder";
+        EXPECT_TRUE(files.Unchanged());
     }
 }
 
@@ -184,7 +182,6 @@ TEST(ExportCheck, RunsInTheExportAfterItsRefusalsAndBeforeAnythingIsWritten)
         if (c.extractor)
             for (const char* name : {"extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"})
                 files.files[std::string("C:\\Ed\\") + name] = std::string(1024, 'M');
-        const std::map<std::string, std::string> before = files.files;
         std::vector<std::vector<Finding>> shown;
         const ExportQuestions questions{[](const std::string&) { return true; },
                                         [&](const std::vector<Finding>& findings) {
@@ -198,6 +195,6 @@ TEST(ExportCheck, RunsInTheExportAfterItsRefusalsAndBeforeAnythingIsWritten)
         if (c.asked) {
             EXPECT_EQ(shown[0].size(), 2u); // the archive and its type
         }
-        EXPECT_EQ(files.files == before, c.outcome != ExportOutcome::Done);
+        EXPECT_EQ(files.Unchanged(), c.outcome != ExportOutcome::Done);
     }
 }

@@ -20,6 +20,7 @@ std::string MemoryFileSystem::Read(const std::string& path)
     const auto found = files.find(path);
     if (found == files.end())
         throw IoError(ErrorFileNotFound, path, "cannot open for reading");
+    reads.push_back(path);
     return found->second;
 }
 
@@ -30,6 +31,7 @@ bool MemoryFileSystem::WriteNew(const std::string& path, const std::string& byte
     if (writeFailure)
         throw IoError(writeFailure, path, "cannot write");
     files[path] = bytes;
+    writes.push_back(path);
     return true;
 }
 
@@ -42,59 +44,64 @@ void MemoryFileSystem::Overwrite(const std::string& path, long offset, const std
     if (file.size() < static_cast<std::size_t>(offset) + bytes.size())
         throw IoError(ErrorHandleEof, path, "too short");
     file.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+    writes.push_back(path);
 }
 
-void MemoryFileSystem::MakeCurrent(const std::string& folder)
-{
-    if (!IsFolder(folder))
-        throw IoError(ErrorPathNotFound, folder, "cannot make the folder current");
-    current = folder;
-}
-
-int MemoryFileSystem::CreateFolder(const std::string& path)
+void MemoryFileSystem::CreateFolder(const std::string& path)
 {
     if (Taken(path))
-        return ErrorAlreadyExists;
+        throw IoError(ErrorAlreadyExists, path, "cannot create the folder");
     folders.insert(path);
-    return 0;
+    foldersMade.push_back(path);
 }
 
-int MemoryFileSystem::RemoveFolder(const std::string& path) { return folders.erase(path) ? 0 : ErrorFileNotFound; }
-
-int MemoryFileSystem::Delete(const std::string& path) { return files.erase(path) ? 0 : ErrorFileNotFound; }
-
-int MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists)
+void MemoryFileSystem::RemoveFolder(const std::string& path)
 {
+    if (!folders.erase(path))
+        throw IoError(ErrorFileNotFound, path, "cannot remove the folder");
+    removals.push_back(path);
+}
+
+void MemoryFileSystem::Delete(const std::string& path)
+{
+    if (!files.erase(path))
+        throw IoError(ErrorFileNotFound, path, "cannot delete");
+    removals.push_back(path);
+}
+
+void MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists)
+{
+    const auto fail = [&](int code) { throw IoError(code, to, "cannot copy " + from + " here"); };
     if (!Exists(from))
-        return ErrorFileNotFound;
+        fail(ErrorFileNotFound);
     if (from == to)
-        return 0;
+        return;
     if (failIfExists && Taken(to))
-        return ErrorAlreadyExists;
+        fail(ErrorAlreadyExists);
     files[to] = files[from];
-    return 0;
+    copies.push_back({from, to});
 }
 
-int MemoryFileSystem::Rename(const std::string& from, const std::string& to)
+void MemoryFileSystem::Rename(const std::string& from, const std::string& to)
 {
     if (!Exists(from))
-        return ErrorFileNotFound;
+        throw IoError(ErrorFileNotFound, to, "cannot rename " + from + " to this name");
     if (Taken(to))
-        return ErrorAlreadyExists;
+        throw IoError(ErrorAlreadyExists, to, "cannot rename " + from + " to this name");
     files[to] = files[from];
     files.erase(from);
-    return 0;
+    renames.push_back({from, to});
 }
 
-int MemoryFileSystem::Replace(const std::string& from, const std::string& to)
+void MemoryFileSystem::Replace(const std::string& from, const std::string& to)
 {
     if (!Exists(from))
-        return ErrorFileNotFound;
+        throw IoError(ErrorFileNotFound, to, "cannot replace");
     if (IsFolder(to))
-        return ErrorAccessDenied;
+        throw IoError(ErrorAccessDenied, to, "cannot replace");
     files[to] = files[from];
     files.erase(from);
-    return 0;
+    renames.push_back({from, to});
 }
 
 std::size_t MemoryFileSystem::LongestPath() const { return 259; }

@@ -313,7 +313,7 @@ TEST(ProjectDocument, TestRunWritesTheDataAndAStampedCopyBesideTheEditor)
         EXPECT_EQ(run.extractorMissing, c.extractorMissing);
         EXPECT_FALSE(document.Saved()); // temp.tmp is no project file
         if (c.extractorMissing) {
-            EXPECT_EQ(files.files, c.before);
+            EXPECT_TRUE(files.Unchanged());
             continue;
         }
         const std::string data = DataFileText(document.Project());
@@ -342,7 +342,6 @@ TEST(ProjectDocument, ExportsItsProject)
     const ExportResult result =
         document.Export(files, "D:\\", "C:\\Ed", {[](const std::string&) { return true; }, nullptr});
     EXPECT_EQ(result.outcome, ExportOutcome::Done);
-    EXPECT_EQ(files.current, "C:\\Ed");
     const std::string data = DataFileText({{{"Game", "RAR", "..\\GAME.RAR", "", ""}}, {}, ""});
     EXPECT_EQ(files.files.at("D:\\autorun\\extract.dat"), data);
     const std::string exe = files.files.at("D:\\autorun\\autorun.exe");

@@ -141,13 +141,12 @@ TEST(Stamp, RefusesWhatItCannotStampWithoutTouchingIt)
     const std::string shortBytes = PatternBytes(ChecksumOffset + 3);
     files.files[shortPath] = shortBytes;
     EXPECT_EQ(ErrorCodeOf([&](const std::string& p) { StampExtractor(files, p, 297); }, shortPath), ErrorHandleEof);
-    EXPECT_EQ(files.files.at(shortPath), shortBytes);
     EXPECT_EQ(ErrorCodeOf([&](const std::string& p) { ReadStampFromFile(files, p); }, shortPath), ErrorHandleEof);
 
     const std::string missingPath = "C:\\missing.exe";
     EXPECT_EQ(ErrorCodeOf([&](const std::string& p) { StampExtractor(files, p, 297); }, missingPath),
               ErrorFileNotFound);
-    EXPECT_FALSE(files.Exists(missingPath));
+    EXPECT_TRUE(files.Unchanged());
 }
 
 TEST(Stamp, HeaderBytesAreReadLittleEndianAndUnsigned)

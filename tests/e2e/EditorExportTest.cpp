@@ -550,5 +550,28 @@ TEST_F(ExportWindowTest, FilesThatCouldNotBeCopiedAreNamedInsteadOfSuccess)
                                      ""}));
 }
 
+// The Edit tab finds a relative icon from the folder the editor started in, whatever an
+// export did meanwhile.
+TEST_F(ExportWindowTest, ARelativeIconStillShowsInTheEditTabAfterAnExport)
+{
+    scratch.WriteFile("start\\game.ico", IconFile(0xC03030));
+    OpenExport({{Tab("Game", "RAR", Cd("Game.rar"), "", "game.ico")}, {}, ""});
+    const std::string autorun = TextOf(exportWindow.cdRoot) + "\\autorun\\";
+    PressExport();
+    ExportAnyway();
+    Answer({"Error",
+            "The export is incomplete. These files could not be copied into the CD layout:\n" + autorun + "GAME.ICO",
+            BoxIcon::Warning,
+            {IDOK}},
+           IDOK);
+    ExpectHidden();
+    ASSERT_TRUE(SelectListItem(window.tabList, 0));
+    ASSERT_TRUE(Click(window.tabEdit));
+    const HWND edit = WaitTopWindow(Id(), "TTabEditForm");
+    ASSERT_TRUE(edit) << "no Edit tab window";
+    EXPECT_EQ(TextOf(ChildNamed(edit, "IconPanel")), "");
+    EXPECT_TRUE(IsWindowVisible(ChildNamed(edit, "Icon")));
+}
+
 } // namespace
 } // namespace e2e

@@ -165,7 +165,7 @@ void MakeSampleTree(const Scratch& scratch, const std::string& folder)
 bool HasTemporaryFile(const std::string& folder)
 {
     for (const auto& [name, content] : FileTree(folder))
-        if (name.find(L"~unpack") != std::wstring::npos)
+        if (name.find(L"~new") != std::wstring::npos)
             return true;
     return false;
 }

@@ -385,7 +385,7 @@ TEST_F(ExportLayout, IntoItsOwnFolderSpeltAnyWayKeepsEveryFileOfTheUsers)
 #ifdef _WIN32
     const std::string root = cd;
 #else
-    const std::string root = Real(cd).string(); // the export makes DIR current: no relative root
+    const std::string root = Real(cd).string(); // a full path, whatever folder is current
 #endif
     std::vector<SpellingCase> cases = {
         {"as the export spells it", root, root + "\\autorun"},
@@ -443,7 +443,7 @@ TEST_F(ExportLayout, AFullDiskDuringTheCopiesLeavesNoCutOffProgram)
         GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
     const std::string root = files_.Join(disk, "layout");
     std::filesystem::remove_all(root);
-    ASSERT_EQ(files_.CreateFolder(root), 0) << "no small disk at " << disk;
+    ASSERT_NO_THROW(files_.CreateFolder(root)) << "no small disk at " << disk;
     WriteBytes(InBase("extract.exe"), std::string(64 * 1024, 'e'));
     // Room for extract.dat and no more: what the disk holds but for a small reserve.
     const std::string reserve = files_.Join(root, "reserve");

@@ -63,6 +63,7 @@ void LayoutFixture::SetUp()
     EmptyFolder(Real(OnDrive("")));
 #else
     drive_ = "Q:";
+    std::filesystem::current_path(baseDir_);
 #endif
     std::filesystem::create_directories(Real(OnDrive("MyCD")));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Exports onto a drive Q: with the platform's file operations. Natively Q: is the folder
-// "Q:" in the base folder, which the export's relative paths reach once it has made the
-// base folder current; under Wine it is the letter with-wine-drive.sh links to a fresh
+// "Q:" in the base folder, which each case makes current so that the paths of Q: reach it;
+// under Wine it is the letter with-wine-drive.sh links to a fresh
 // folder (ORBELIN_TEST_DRIVE). Either way the project and the export see Windows paths.
 #include <gtest/gtest.h>
 

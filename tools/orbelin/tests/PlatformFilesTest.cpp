@@ -68,10 +68,10 @@ TEST_F(PlatformFilesTest, CopyHonoursFailIfExistsAndNeverTouchesTheTargetForAMis
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(At("target"), "target bytes");
-        EXPECT_EQ(files_.Copy(At(c.from), At("target"), c.failIfExists) == 0, c.succeeds);
+        EXPECT_EQ(orbelin::Attempt([&] { files_.Copy(At(c.from), At("target"), c.failIfExists); }), c.succeeds);
         EXPECT_EQ(ReadBytes(At("target")), c.target);
     }
-    EXPECT_EQ(files_.Copy(At("source"), At("new"), true), 0);
+    EXPECT_NO_THROW(files_.Copy(At("source"), At("new"), true));
     EXPECT_EQ(ReadBytes(At("new")), "source bytes");
 }
 
@@ -79,34 +79,34 @@ TEST_F(PlatformFilesTest, RenameRefusesAnExistingTargetAndDeleteAFolder)
 {
     WriteBytes(At("a"), "a");
     WriteBytes(At("b"), "b");
-    EXPECT_NE(files_.Rename(At("a"), At("b")), 0);
+    EXPECT_THROW(files_.Rename(At("a"), At("b")), orbelin::IoError);
     EXPECT_EQ(ReadBytes(At("a")), "a");
     EXPECT_EQ(ReadBytes(At("b")), "b");
-    EXPECT_EQ(files_.Rename(At("a"), At("c")), 0);
+    EXPECT_NO_THROW(files_.Rename(At("a"), At("c")));
     EXPECT_FALSE(files_.Exists(At("a")));
     EXPECT_EQ(ReadBytes(At("c")), "a");
 
-    EXPECT_EQ(files_.CreateFolder(At("folder")), 0);
-    EXPECT_NE(files_.CreateFolder(At("folder")), 0);
+    EXPECT_NO_THROW(files_.CreateFolder(At("folder")));
+    EXPECT_THROW(files_.CreateFolder(At("folder")), orbelin::IoError);
     EXPECT_FALSE(files_.Exists(At("folder")));
-    EXPECT_NE(files_.Delete(At("folder")), 0);
-    EXPECT_EQ(files_.RemoveFolder(At("folder")), 0);
-    EXPECT_EQ(files_.Delete(At("c")), 0);
-    EXPECT_NE(files_.Delete(At("c")), 0);
+    EXPECT_THROW(files_.Delete(At("folder")), orbelin::IoError);
+    EXPECT_NO_THROW(files_.RemoveFolder(At("folder")));
+    EXPECT_NO_THROW(files_.Delete(At("c")));
+    EXPECT_THROW(files_.Delete(At("c")), orbelin::IoError);
 }
 
 TEST_F(PlatformFilesTest, FindsNamesWhateverTheirLetterCaseAndBackslashes)
 {
     files_.CreateFolder(At("Icons"));
     WriteBytes(files_.Join(At("Icons"), "Disk.ico"), "icon");
-    files_.MakeCurrent(At("."));
+    std::filesystem::current_path(At("."));
     const std::string asExported = "ICONS\\DISK.ICO"; // relative and upper-cased
 
     EXPECT_TRUE(files_.Exists(asExported));
-    EXPECT_EQ(files_.Copy(asExported, files_.Join(At("ICONS"), "COPY.ICO"), true), 0);
-    EXPECT_NE(files_.Copy(asExported, files_.Join(At("icons"), "copy.ico"), true), 0);
+    EXPECT_NO_THROW(files_.Copy(asExported, files_.Join(At("ICONS"), "COPY.ICO"), true));
+    EXPECT_THROW(files_.Copy(asExported, files_.Join(At("icons"), "copy.ico"), true), orbelin::IoError);
     EXPECT_EQ(ReadBytes(files_.Join(At("Icons"), "Copy.Ico")), "icon");
-    EXPECT_EQ(files_.Delete(files_.Join(At("icons"), "disk.ICO")), 0);
+    EXPECT_NO_THROW(files_.Delete(files_.Join(At("icons"), "disk.ICO")));
     EXPECT_FALSE(files_.Exists(asExported));
 }
 
@@ -231,7 +231,7 @@ TEST_F(PlatformFilesTest, SameFileGoesByTheFileNotByHowItsPathIsSpelt)
     files_.CreateFolder(At("Folder"));
     WriteBytes(files_.Join(At("Folder"), "File.bin"), "bytes");
     WriteBytes(files_.Join(At("Folder"), "Twin.bin"), "bytes");
-    files_.MakeCurrent(At("Folder"));
+    std::filesystem::current_path(At("Folder"));
     const std::string file = files_.Join(At("Folder"), "File.bin");
     const SameCase cases[] = {
         {"one spelling", file, file, true},
@@ -250,9 +250,9 @@ TEST_F(PlatformFilesTest, SameFileGoesByTheFileNotByHowItsPathIsSpelt)
 TEST_F(PlatformFilesTest, ACopyOntoItselfChangesNothingAndSucceeds)
 {
     WriteBytes(At("icon.ico"), "icon bytes");
-    files_.MakeCurrent(At("."));
+    std::filesystem::current_path(At("."));
     for (const bool failIfExists : {false, true}) {
-        EXPECT_EQ(files_.Copy("ICON.ICO", At("icon.ico"), failIfExists), 0);
+        EXPECT_NO_THROW(files_.Copy("ICON.ICO", At("icon.ico"), failIfExists));
         EXPECT_EQ(ReadBytes(At("icon.ico")), "icon bytes");
     }
     EXPECT_EQ(Entries(), std::vector<std::string>{"icon.ico"});
@@ -267,7 +267,7 @@ TEST_F(PlatformFilesTest, AWriteOntoAFullDiskKeepsTheFileAndLeavesNothingBeside)
         GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
     const std::string folder = files_.Join(disk, "write");
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(files_.CreateFolder(folder), 0) << "no small disk at " << disk;
+    ASSERT_NO_THROW(files_.CreateFolder(folder)) << "no small disk at " << disk;
     const std::string project = files_.Join(folder, "project.obq");
     WriteBytes(project, "old");
     FillDisk(files_.Join(folder, "filler"));
@@ -292,13 +292,13 @@ TEST_F(PlatformFilesTest, ACopyOntoAFullDiskKeepsTheTargetAndLeavesNothingBeside
         GTEST_SKIP() << "ORBELIN_SMALL_DISK names no small disk";
     const std::string folder = files_.Join(disk, "copy");
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(files_.CreateFolder(folder), 0) << "no small disk at " << disk;
+    ASSERT_NO_THROW(files_.CreateFolder(folder)) << "no small disk at " << disk;
     const std::string target = files_.Join(folder, "unrar32.exe");
     WriteBytes(target, "the program as it was");
     FillDisk(files_.Join(folder, "filler"));
     WriteBytes(At("source"), std::string(64 * 1024, 's'));
 
-    EXPECT_NE(files_.Copy(At("source"), target, false), 0);
+    EXPECT_THROW(files_.Copy(At("source"), target, false), orbelin::IoError);
 
     EXPECT_EQ(ReadBytes(target), "the program as it was");
     EXPECT_EQ(EntriesOf(folder), (std::vector<std::string>{"filler", "unrar32.exe"}));

@@ -47,7 +47,7 @@ export_iso "$work/first.iso"; expect_status "export --iso" 0
 [[ $err == *"note: the image's label is MY_DEMO_PROJECT,"* ]] || fail "export --iso: no note on the label: $err"
 [[ $(volume_id first.iso) == MY_DEMO_PROJECT && $(joliet_volume_id first.iso) == MY_DEMO_PROJECT ]] ||
     fail "export --iso: labels $(volume_id first.iso) / $(joliet_volume_id first.iso)"
-[[ -z $(find "$work" -maxdepth 1 -name '*.part*') ]] || fail "export --iso: a temporary image is left"
+[[ -z $(find "$work" -maxdepth 1 -name '~new*.tmp') ]] || fail "export --iso: a temporary image is left"
 for kind in joliet rockridge; do
     unpack first.iso $kind "$kind"
     if ((windows)) && [[ $kind == rockridge ]]; then
