@@ -106,7 +106,7 @@ public:
         std::memcpy(&bytes[static_cast<std::size_t>(offset)], in, count);
     }
 
-    void Put(std::size_t at, const std::vector<unsigned char>& data) { std::memcpy(&bytes[at], data.data(), data.size()); }
+    void Put(std::size_t at, const std::vector<unsigned char>& data) { std::copy(data.begin(), data.end(), bytes.begin() + at); }
     void PutText(std::size_t at, const std::string& text) { std::memcpy(&bytes[at], text.data(), text.size()); }
     void Put32(std::size_t at, std::uint32_t value)
     {
