@@ -55,17 +55,21 @@ target_setup() {
     binary=$build_dir/${1}_fuzz
 }
 
+# The warnings of the CMake builds, as errors; clang's -Wconversion also takes in the sign
+# changes that GCC's leaves to -Wsign-conversion.
+warnings=(-Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+
 build() {
     target_setup "$1"
     mkdir -p "$build_dir"
-    clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all "${warnings[@]}" \
         "${includes[@]/#/-I}" "${flags[@]}" "${sources[@]}" "${libraries[@]}" -o "$binary"
 }
 
 build_if_needed() {
     target_setup "$1"
     local source
-    for source in "${sources[@]}" "${headers[@]}"; do
+    for source in "${sources[@]}" "${headers[@]}" "$here/run.sh"; do
         if [[ ! -x $binary || $source -nt $binary ]]; then
             build "$1"
             return

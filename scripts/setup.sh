@@ -15,7 +15,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   genisoimage xorriso
   googletest libgtest-dev nlohmann-json3-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3
   libz-mingw-w64-dev dpkg-dev
   zlib1g-dev liblzma-dev libbz2-dev libzstd-dev

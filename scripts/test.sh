@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the native unit tests, the
-# fuzzer's corpus replay, the release zip (scripts/package.sh), under Wine the Windows unit,
+# Installs what is missing, builds, and runs every test: the native unit tests, once more
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize), the fuzzer's
+# corpus replay, the release zip (scripts/package.sh), under Wine the Windows unit,
 # build and end-to-end tests (the release unzipped among them), and the CD smoke test (the
 # exported example run from a CD in drive D:).
 set -uo pipefail
@@ -14,6 +15,19 @@ echo "== native tests"
 (cd "$root/build/native" && ctest --output-on-failure -j "$(nproc)") | tee "$root/build/native-ctest.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 summary+=("native: $(grep -E 'tests passed|tests failed' "$root/build/native-ctest.log" | tail -n 1)")
+
+echo "== native unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitize=$root/build/sanitize
+if cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBELIN_SANITIZE=ON \
+         -DORBELIN_WARNINGS_AS_ERRORS=ON >/dev/null &&
+   cmake --build "$sanitize" -j "$(nproc)"; then
+  (cd "$sanitize" && ctest --output-on-failure -j "$(nproc)" -L unit) | tee "$root/build/sanitize-ctest.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  summary+=("sanitizers: $(grep -E 'tests passed|tests failed' "$root/build/sanitize-ctest.log" | tail -n 1)")
+else
+  status=1; summary+=("sanitizers: FAILED (the build in build/sanitize)")
+  echo "the build in build/sanitize failed" > "$root/build/sanitize-ctest.log"
+fi
 
 echo "== fuzz corpus replay"
 if FUZZ_BUILD="$root/build/fuzz" bash "$root/fuzz/run.sh" replay; then
@@ -54,6 +68,7 @@ echo "== summary"
 printf '%s\n' "${summary[@]}"
 # The closing lines of the runners, last, for whoever reads only the end.
 grep -E 'tests passed|tests failed' "$root/build/native-ctest.log" | tail -n 1
+grep -E 'tests passed|tests failed|failed' "$root/build/sanitize-ctest.log" | tail -n 1
 grep -E 'tests passed|tests failed' "$root/build/win-ctest.log" | tail -n 1
 tail -n 1 "$root/build/cd-smoke.log"
 grep -E 'tests passed|tests failed' "$root/build/win-144dpi-ctest.log" | tail -n 1

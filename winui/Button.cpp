@@ -2,9 +2,9 @@
 
 namespace winui {
 
-void Button::Create(const ControlArgs& args, std::function<void()> onClick)
+void Button::Create(const ControlArgs& args, std::function<void()> handler)
 {
-    this->onClick = std::move(onClick);
+    onClick = std::move(handler);
     CreateStandard("Button", BS_PUSHBUTTON | WS_TABSTOP, 0, args);
 }
 

@@ -11,9 +11,9 @@ constexpr int FieldFrame = 6; // the closed box's borders around its selection f
 
 } // namespace
 
-void ComboBox::Create(const ControlArgs& args, ComboKind kind, std::function<void()> onChange)
+void ComboBox::Create(const ControlArgs& args, ComboKind kind, std::function<void()> handler)
 {
-    this->onChange = std::move(onChange);
+    onChange = std::move(handler);
     ControlArgs withList = args;
     withList.height = args.height + DroppedListHeight;
     const DWORD style = kind == ComboKind::DropDown ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;

@@ -4,9 +4,9 @@
 
 namespace winui {
 
-void Edit::Create(const ControlArgs& args, std::function<void()> onChange)
+void Edit::Create(const ControlArgs& args, std::function<void()> handler)
 {
-    this->onChange = std::move(onChange);
+    onChange = std::move(handler);
     CreateStandard("Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, args);
 }
 

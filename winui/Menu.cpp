@@ -135,12 +135,12 @@ void MenuItem::Create(MenuBar& bar, const std::string& caption)
     bar.Append(bar.menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu_), caption);
 }
 
-void MenuItem::Create(MenuItem& submenu, const MenuItemArgs& args, std::function<void()> onClick)
+void MenuItem::Create(MenuItem& submenu, const MenuItemArgs& args, std::function<void()> handler)
 {
     bar_ = submenu.bar_;
     shortcut_ = args.shortcut;
     hint_ = args.hint;
-    this->onClick = std::move(onClick);
+    onClick = std::move(handler);
     const int id = bar_->Add(*this);
     const std::string text = shortcut_.key ? args.caption + "\t" + ShortcutText(shortcut_) : args.caption;
     bar_->Append(submenu.submenu_, MF_STRING, static_cast<UINT_PTR>(id), text);

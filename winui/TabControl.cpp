@@ -4,9 +4,9 @@
 
 namespace winui {
 
-void TabControl::Create(const ControlArgs& args, std::function<void()> onChange)
+void TabControl::Create(const ControlArgs& args, std::function<void()> handler)
 {
-    this->onChange = std::move(onChange);
+    onChange = std::move(handler);
     // Subclassed: the page's controls send their notifications here.
     CreateStandard(WC_TABCONTROLA, WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, args);
     Subclass();

@@ -18,8 +18,8 @@ class Window;
 // client area. The name is the control's name in the form's code; another process reads
 // it with ControlName (tests find controls so, whatever their place).
 struct ControlArgs {
-    ControlArgs(Window* parent, const char* name, int left, int top, int width, int height, std::string text = {})
-        : parent(parent), name(name), left(left), top(top), width(width), height(height), text(std::move(text))
+    ControlArgs(Window* parentWindow, const char* controlName, int x, int y, int w, int h, std::string firstText = {})
+        : parent(parentWindow), name(controlName), left(x), top(y), width(w), height(h), text(std::move(firstText))
     {
     }
     ControlArgs& Hidden()

@@ -98,15 +98,15 @@ public:
     {
         if (offset + count > bytes.size())
             throw Error("read past the end");
-        std::memcpy(out, &bytes[offset], count);
+        std::memcpy(out, &bytes[static_cast<std::size_t>(offset)], count);
     }
     void Write(std::uint64_t offset, const unsigned char* in, std::size_t count) override
     {
         ASSERT_LE(offset + count, bytes.size());
-        std::memcpy(&bytes[offset], in, count);
+        std::memcpy(&bytes[static_cast<std::size_t>(offset)], in, count);
     }
 
-    void Put(std::size_t at, const std::vector<unsigned char>& data) { std::memcpy(&bytes[at], data.data(), data.size()); }
+    void Put(std::size_t at, const std::vector<unsigned char>& data) { std::copy(data.begin(), data.end(), bytes.begin() + at); }
     void PutText(std::size_t at, const std::string& text) { std::memcpy(&bytes[at], text.data(), text.size()); }
     void Put32(std::size_t at, std::uint32_t value)
     {

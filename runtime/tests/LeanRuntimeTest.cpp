@@ -46,7 +46,7 @@ const FailureCase FailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Replaced, LibraryFailure, ::testing::ValuesIn(FailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(LibraryFailure, RequestBeyondTheAllocatorsLimitIsBadAlloc)
 {

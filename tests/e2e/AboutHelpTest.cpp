@@ -151,7 +151,7 @@ const CloseCase CloseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(About, AboutClose, ::testing::ValuesIn(CloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- The data-file-help window, which nothing in the extractor shows --------------------
 

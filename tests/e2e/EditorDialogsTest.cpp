@@ -312,7 +312,7 @@ const ButtonEditCase ButtonEditCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, ButtonEdits, ::testing::ValuesIn(ButtonEditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EditorDialogs, EditButtonOKWithNoButtonSelectedChangesNothing)
 {
@@ -536,7 +536,7 @@ const IconCase IconCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, IconGroup, ::testing::ValuesIn(IconCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EditorDialogs, APictureThatCannotBeLoadedIsReportedAndTheIconStays)
 {

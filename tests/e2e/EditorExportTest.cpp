@@ -177,7 +177,7 @@ TEST_P(ExportDoneTest, WritesTheLayoutHidesAndLeavesTheProjectAndItsSavedState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, ExportDoneTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Unsaved" : "Saved"); });
+                         [](const auto& instance) { return std::string(instance.param ? "Unsaved" : "Saved"); });
 
 // --- The check before export ------------------------------------------------------------------
 
@@ -235,7 +235,7 @@ TEST_P(FindingsTest, AreListedBeforeAnythingIsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, FindingsTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "ExportAnyway" : "Cancel"); });
+                         [](const auto& instance) { return std::string(instance.param ? "ExportAnyway" : "Cancel"); });
 
 // "Test the archives" decodes every file of every archive, as Install will: a file whose data
 // no longer match their CRC is listed, with the archive's reading shown as it goes.
@@ -400,7 +400,7 @@ const WarningCase WarningCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, LinkWarningTest, ::testing::ValuesIn(WarningCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- The editor inside the CD root ------------------------------------------------------------
 
@@ -431,7 +431,7 @@ TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, ExportIntoItsOwnFolder, ::testing::Values(IDYES, IDNO),
-                         [](const auto& info) { return std::string(info.param == IDYES ? "Completed" : "Declined"); });
+                         [](const auto& instance) { return std::string(instance.param == IDYES ? "Completed" : "Declined"); });
 
 // Started from its folder on a drive letter while the CD root is chosen through drive Z:,
 // the editor meets its own folder under another name: the same folder all the same.

@@ -172,7 +172,7 @@ const PromptCase PromptCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, SavePromptTest, ::testing::ValuesIn(PromptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EditorMainWindow, WithoutChangesNewOpenAndClosingAskNothing)
 {
@@ -379,7 +379,7 @@ const ListCase ListCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, ListOperations, ::testing::ValuesIn(ListCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EditorMainWindow, AMoveKeepsTheMovedEntrySelected)
 {

@@ -117,7 +117,7 @@ const TestRunCase TestRunCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, TestRunFrom, ::testing::ValuesIn(TestRunCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Without extract.exe, without tabs, and twice ---------------------------------------
 
@@ -205,7 +205,7 @@ const SavedCase SavedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, TestRunAndSaving, ::testing::ValuesIn(SavedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
 } // namespace e2e

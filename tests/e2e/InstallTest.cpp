@@ -115,7 +115,7 @@ const InstallCase InstallCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Install, Install, ::testing::ValuesIn(InstallCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Special places and repeated clicks ---------------------------------------------------
 
@@ -228,7 +228,7 @@ const OpenCase OpenCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Install, OpenedFolder, ::testing::ValuesIn(OpenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Extra buttons ---------------------------------------------------------------------------
 

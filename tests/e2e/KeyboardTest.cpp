@@ -95,7 +95,7 @@ const FocusOrderCase FocusOrderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, FocusOrder, ::testing::ValuesIn(FocusOrderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Turning the tabs -------------------------------------------------------------------
 
@@ -175,7 +175,7 @@ const KeyboardInstallCase KeyboardInstallCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, KeyboardInstall, ::testing::ValuesIn(KeyboardInstallCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
 } // namespace e2e

@@ -100,7 +100,7 @@ const ExtraButtonsCase ExtraButtonsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ExtraButtons, ::testing::ValuesIn(ExtraButtonsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- The first tab's icon ---------------------------------------------------------------
 
@@ -133,7 +133,7 @@ const IconCase IconCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, FirstTabIcon, ::testing::ValuesIn(IconCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Failures during start-up reach the error box, and the window still shows -----------
 
@@ -195,7 +195,7 @@ const StartupFailureCase StartupFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, StartupFailure, ::testing::ValuesIn(StartupFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Selecting tabs with the mouse --------------------------------------------------------
 

@@ -62,7 +62,7 @@ const SilentEndCase SilentEndCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Startup, SilentEnd, ::testing::ValuesIn(SilentEndCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- A data file without any tab ------------------------------------------------------
 
@@ -107,7 +107,7 @@ const NoTabCase NoTabCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Startup, NoTab, ::testing::ValuesIn(NoTabCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Which data file is read ----------------------------------------------------------
 
@@ -158,7 +158,7 @@ const DataFileChoiceCase DataFileChoiceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Startup, DataFileChoice, ::testing::ValuesIn(DataFileChoiceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- Where the directory list box starts ----------------------------------------------
 
@@ -204,7 +204,7 @@ const DefaultFolderCase DefaultFolderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Startup, DefaultFolder, ::testing::ValuesIn(DefaultFolderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
 } // namespace e2e

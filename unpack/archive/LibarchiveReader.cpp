@@ -135,6 +135,9 @@ LibarchiveReader::LibarchiveReader(VolumeOpener opener, NameDecoder decoder)
 {
     if (!archive_)
         throw Error("libarchive could not start: out of memory");
+    // A constructor that throws gets no destructor: the archive is freed here then, while the
+    // volumes its close callback reads are still there.
+    std::unique_ptr<archive, int (*)(archive*)> freedOnThrow(archive_, archive_read_free);
     source_ = opener_(0);
     firstSize_ = source_->Size();
     std::string first(SignatureSize, '\0');
@@ -170,6 +173,7 @@ LibarchiveReader::LibarchiveReader(VolumeOpener opener, NameDecoder decoder)
         const char* text = archive_error_string(archive_);
         throw ArchiveError(ArchiveError::Kind::NotAnArchive, text ? text : "");
     }
+    freedOnThrow.release();
 }
 
 la_ssize_t LibarchiveReader::Read(archive*, void* volume, const void** buffer)

@@ -23,7 +23,7 @@ TEST(TabForArchive, NamedAfterTheFileTypedByTheContent)
         std::string firstBytes;
         std::optional<ListType> tab;
         std::string refusal;
-        std::string firstVolume;
+        std::string firstVolume = {}; // only a later volume has one
     };
     const std::string Ace = std::string("\x5e\x8a\x31\x00\x00\x00\x90", 7) + "**ACE**";
     const TabCase cases[] = {

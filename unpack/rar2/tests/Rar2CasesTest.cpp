@@ -121,8 +121,8 @@ TEST_P(Rar2Cases, GiveUnarsFilesOrTheirFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoder, Rar2Cases, testing::ValuesIn(LoadCases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<Case>& instance) {
+                             std::string name = instance.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

@@ -88,7 +88,7 @@ ReadResult ReadBytes(const std::string& archive) { return ReadAll(MemoryVolumes(
 
 TEST(Rar2Reader, DecodesTheWorkedExampleOfBothVersions)
 {
-    for (std::uint8_t version : {20, 26}) {
+    for (std::uint8_t version : {std::uint8_t{20}, std::uint8_t{26}}) {
         FileFields f;
         f.version = version;
         const std::string archive = Archive({f});
