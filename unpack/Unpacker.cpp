@@ -212,8 +212,8 @@ void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, cons
     int created = file.Create(full);
     const bool beside = created == ERROR_FILE_EXISTS || created == ERROR_ALREADY_EXISTS;
     for (int n = 1; beside && n <= orbelin::NamesBeside; ++n) {
-        const std::string name = orbelin::BesideName(n); // ASCII
-        writing = folder + L"\\" + std::wstring(name.begin(), name.end());
+        const std::string temporary = orbelin::BesideName(n); // ASCII
+        writing = folder + L"\\" + std::wstring(temporary.begin(), temporary.end());
         created = file.Create(writing);
         if (created != ERROR_FILE_EXISTS && created != ERROR_ALREADY_EXISTS)
             break;
