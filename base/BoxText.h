@@ -17,7 +17,9 @@ std::string BreakWideWords(const std::string& text, int maxWidth, const TextWidt
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    const auto endsLine = [](const std::string& done) { return !done.empty() && (done.back() == '\n' || done.back() == '\r'); };
+    const auto endsLine = [](const std::string& done) {
+        return !done.empty() && (done.back() == '\n' || done.back() == '\r');
+    };
     std::string result;
     const std::size_t size = text.size();
     for (std::size_t at = 0; at < size;) {

@@ -80,7 +80,8 @@ void ReplaceWithNew(FileSystem& files, const std::string& path, bool failIfExist
     std::string newFile;
     for (int n = 1; newFile.empty(); ++n) {
         if (n > NamesBeside)
-            throw IoError(ErrorAlreadyExists, NameBeside(path, 1), "no free name beside " + path + " for its replacement");
+            throw IoError(ErrorAlreadyExists, NameBeside(path, 1),
+                          "no free name beside " + path + " for its replacement");
         if (writeNew(NameBeside(path, n)))
             newFile = NameBeside(path, n);
     }

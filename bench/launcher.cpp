@@ -132,7 +132,9 @@ int main(int argc, char** argv)
             const double ms = TimeToWindow(commands[n], until);
             if (ms < 0) {
                 std::fprintf(stderr, "%s %s\n", commands[n].c_str(),
-                             untilBox ? "showed no closing box" : untilExit ? "failed" : "showed no window");
+                             untilBox    ? "showed no closing box"
+                             : untilExit ? "failed"
+                                         : "showed no window");
                 return 1;
             }
             times[n].push_back(ms);

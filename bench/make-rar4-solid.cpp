@@ -27,16 +27,18 @@ constexpr int TableSize = MainSize + OffsetSize + LowOffsetSize + LengthSize;
 constexpr std::size_t WindowSize = 4 << 20;
 constexpr std::size_t ChunkSize = 4 << 20; // new tables within a file this often
 
-const int lengthBases[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
+const int lengthBases[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10,  12,  14,  16,  20,
+                           24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
 const int lengthBits[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
-const unsigned offsetBases[] = {0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024,
-                                1536, 2048, 3072, 4096, 6144, 8192, 12288, 16384, 24576, 32768, 49152, 65536, 98304,
-                                131072, 196608, 262144, 327680, 393216, 458752, 524288, 589824, 655360, 720896, 786432,
-                                851968, 917504, 983040, 1048576, 1310720, 1572864, 1835008, 2097152, 2359296, 2621440,
-                                2883584, 3145728, 3407872, 3670016, 3932160};
-const int offsetBits[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13,
-                          14, 14, 15, 15, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 18, 18, 18, 18, 18, 18,
-                          18, 18, 18, 18, 18, 18};
+const unsigned offsetBases[] = {
+    0,       1,       2,       3,       4,       6,       8,       12,      16,      24,      32,      48,
+    64,      96,      128,     192,     256,     384,     512,     768,     1024,    1536,    2048,    3072,
+    4096,    6144,    8192,    12288,   16384,   24576,   32768,   49152,   65536,   98304,   131072,  196608,
+    262144,  327680,  393216,  458752,  524288,  589824,  655360,  720896,  786432,  851968,  917504,  983040,
+    1048576, 1310720, 1572864, 1835008, 2097152, 2359296, 2621440, 2883584, 3145728, 3407872, 3670016, 3932160};
+const int offsetBits[] = {0,  0,  0,  0,  1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,
+                          9,  9,  10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 16, 16, 16, 16,
+                          16, 16, 16, 16, 16, 16, 16, 16, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18};
 
 class BitWriter {
 public:
@@ -306,19 +308,21 @@ std::string Header(int kind, unsigned flags, const std::string& body)
     Put16(rest, static_cast<unsigned>(7 + body.size()));
     rest += body;
     std::string header;
-    Put16(header, static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(rest.size()))) & 0xFFFF);
+    Put16(header,
+          static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(rest.size()))) &
+              0xFFFF);
     return header + rest;
 }
 
 std::uint32_t DosTime(const fs::path& path)
 {
     const auto written = fs::last_write_time(path);
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(written - fs::file_time_type::clock::now() +
-                                                                          std::chrono::system_clock::now()));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            written - fs::file_time_type::clock::now() + std::chrono::system_clock::now()));
     const std::tm t = *std::localtime(&seconds);
-    return static_cast<std::uint32_t>((t.tm_year - 80) << 25 | (t.tm_mon + 1) << 21 | t.tm_mday << 16 | t.tm_hour << 11 |
-                                      t.tm_min << 5 | t.tm_sec / 2);
+    return static_cast<std::uint32_t>((t.tm_year - 80) << 25 | (t.tm_mon + 1) << 21 | t.tm_mday << 16 |
+                                      t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
 }
 
 } // namespace
@@ -379,7 +383,8 @@ int main(int argc, char** argv)
         Put32(body, static_cast<std::uint32_t>(packed.size()));
         Put32(body, static_cast<std::uint32_t>(data.size()));
         body += '\2'; // Windows
-        Put32(body, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()))));
+        Put32(body, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()),
+                                                     static_cast<uInt>(data.size()))));
         Put32(body, DosTime(path));
         body += static_cast<char>(29);
         body += static_cast<char>(method);

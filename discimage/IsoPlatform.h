@@ -19,8 +19,8 @@ using NativeText = std::string;
 
 // A file or folder of the CD root.
 struct CdRootItem {
-    NativeText relative;  // from the CD root, names separated by '/'
-    std::string shown;    // its path in messages
+    NativeText relative; // from the CD root, names separated by '/'
+    std::string shown;   // its path in messages
     bool folder = false;
     std::uint64_t size = 0;
 };

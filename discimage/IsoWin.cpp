@@ -72,8 +72,8 @@ void ListFolder(const std::string& cdRoot, const std::wstring& root, const std::
         // ("?" for what it lacks) and keeps one file of two whose forms are the same.
         const std::string codePageForm = os::Narrowed(name);
         if (!codePageNames.insert(codePageForm).second)
-            throw Error(item.shown + " cannot go on the image: in the system's code page its name is " +
-                             codePageForm + ", as another's in that folder is (rename one)");
+            throw Error(item.shown + " cannot go on the image: in the system's code page its name is " + codePageForm +
+                        ", as another's in that folder is (rename one)");
         item.folder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         if (item.folder && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             throw Error(item.shown + " cannot go on the image: it is a link to a folder (copy the folder there)");
@@ -123,10 +123,9 @@ NameCharacterSet::NameCharacterSet()
 NameCharacterSet::~NameCharacterSet() { std::setlocale(LC_CTYPE, previous_.c_str()); }
 
 SourceFile::SourceFile(const std::string& cdRoot, const CdRootItem& item)
-    : shown_(item.shown),
-      handle_(reinterpret_cast<std::intptr_t>(CreateFileW(JoinWide(LongPath(cdRoot), WithBackslashes(item.relative)).c_str(),
-                                                          GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr)))
+    : shown_(item.shown), handle_(reinterpret_cast<std::intptr_t>(CreateFileW(
+                              JoinWide(LongPath(cdRoot), WithBackslashes(item.relative)).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)))
 {
     if (AsHandle(handle_) == INVALID_HANDLE_VALUE)
         throw IoError(LastCode(), shown_, "cannot be read for the image");
@@ -147,8 +146,9 @@ ImageFile::ImageFile(const std::string& image)
 {
     for (int attempt = 1; AsHandle(handle_) == INVALID_HANDLE_VALUE; ++attempt) {
         temporary_ = NameBeside(image, attempt);
-        handle_ = reinterpret_cast<std::intptr_t>(CreateFileW(LongPath(temporary_).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                              0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        handle_ =
+            reinterpret_cast<std::intptr_t>(CreateFileW(LongPath(temporary_).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD code = GetLastError();
         if (AsHandle(handle_) == INVALID_HANDLE_VALUE &&
             ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == NamesBeside))

@@ -7,8 +7,9 @@ bool CloseUnlessKept(winui::Form& form, bool changed)
 {
     if (!form.Visible())
         return true;
-    if (changed && winui::ShowMessage("The changes in the " + form.Text() + " window are not applied yet.\n"
-                                      "Discard them?",
+    if (changed && winui::ShowMessage("The changes in the " + form.Text() +
+                                          " window are not applied yet.\n"
+                                          "Discard them?",
                                       winui::Application::Title(), winui::MessageIcon::Question,
                                       winui::MessageButtons::YesNo) != winui::MessageAnswer::Yes) {
         form.Show();

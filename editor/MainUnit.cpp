@@ -228,10 +228,8 @@ bool TMainForm::AskSaveChanges()
     case MessageAnswer::Yes:
         // A cancelled Save as keeps the changes, so New, Open or closing must not go on.
         return Save();
-    case MessageAnswer::No:
-        return true;
-    default:
-        return false;
+    case MessageAnswer::No: return true;
+    default: return false;
     }
 }
 

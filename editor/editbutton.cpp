@@ -4,11 +4,8 @@
 #include "Message.h"
 
 TEditButtonForm::TEditButtonForm(ProjectEditor& editor)
-    : Form({.className = "TEditButtonForm",
-            .caption = "Edit button",
-            .width = 340,
-            .height = 148,
-            .font = ClassicFont}),
+    : Form(
+          {.className = "TEditButtonForm", .caption = "Edit button", .width = 340, .height = 148, .font = ClassicFont}),
       editor_(editor)
 {
     GroupBox1.Create({this, "GroupBox1", 8, 8, 241, 129});

@@ -14,7 +14,8 @@ namespace {
 const char* SelectedCompType(const winui::ComboBox& combo)
 {
     const int item = combo.SelectedIndex();
-    return item >= 0 && item < static_cast<int>(std::size(orbelin::ArchiveTypes)) ? orbelin::ArchiveTypes[item].compType : nullptr;
+    return item >= 0 && item < static_cast<int>(std::size(orbelin::ArchiveTypes)) ? orbelin::ArchiveTypes[item].compType
+                                                                                  : nullptr;
 }
 
 } // namespace

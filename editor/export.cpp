@@ -80,7 +80,8 @@ TExportForm::TExportForm(ProjectEditor& editor)
     VolumeLabel.Create({&ImageGroup, "VolumeLabel", 48, 43, 121, 21});
     ImageProgress.Create({&ImageGroup, "ImageProgress", 176, 45, 145, 17});
     CheckGroup.Create({this, "CheckGroup", 8, 320, 333, 80, "Check before export"});
-    TestArchives.Create({&CheckGroup, "TestArchives", 8, 18, 317, 17, "Test the &archives: unpack every file and check its CRC"});
+    TestArchives.Create({&CheckGroup, "TestArchives", 8, 18, 317, 17,
+                         "Test the &archives: unpack every file and check its CRC"});
     CheckArchive.Create({&CheckGroup, "CheckArchive", 8, 40, ""});
     CheckProgress.Create({&CheckGroup, "CheckProgress", 8, 56, 317, 17});
     SetTabOrder({&Export, &Test, &Cancel, &GroupBox1, &ImageGroup, &CheckGroup});
@@ -155,8 +156,7 @@ void TExportForm::ExportClick()
     case orbelin::ExportOutcome::ExtractorMissing:
         ShowMessage("EXTRACT.EXE not found!", "Fatal Error", MessageIcon::Error);
         return;
-    case orbelin::ExportOutcome::StoppedAtFindings:
-        return;
+    case orbelin::ExportOutcome::StoppedAtFindings: return;
     case orbelin::ExportOutcome::Done:
         if (image) {
             StartImage(*image);
@@ -224,8 +224,9 @@ void TExportForm::TestClick() { editor_.TestRun(); }
 // them, each one taking an equal part.
 void TExportForm::CheckProgressChange(const orbelin::CheckProgress& step)
 {
-    CheckArchive.SetText(std::string(TestArchives.Checked() ? "Testing " : "Reading ") + orbelin::FileNameOf(step.archive) +
-                         " (" + std::to_string(step.index + 1) + " of " + std::to_string(step.count) + ")");
+    CheckArchive.SetText(std::string(TestArchives.Checked() ? "Testing " : "Reading ") +
+                         orbelin::FileNameOf(step.archive) + " (" + std::to_string(step.index + 1) + " of " +
+                         std::to_string(step.count) + ")");
     constexpr std::uint64_t part = winui::ProgressBar::Steps;
     CheckProgress.SetProgress(step.index * part + (step.total ? step.done * part / step.total : 0), step.count * part);
 }

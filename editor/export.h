@@ -71,7 +71,7 @@ private:
     os::WinFileSystem files_;
     orbelin::ArchiveReaderCheck archives_{VolumeFiles, DecodeStoredName, ShownName};
     ArchiveChecking* checking_ = nullptr; // while an export runs: its reading of the archives
-    std::string filledLabel_; // the label last filled in from the project's name
+    std::string filledLabel_;             // the label last filled in from the project's name
     std::unique_ptr<ImageWriting> writing_;
     winui::Timer imageTimer_;
 };

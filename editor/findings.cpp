@@ -3,7 +3,11 @@
 #include "FormFont.h"
 
 TFindingsForm::TFindingsForm()
-    : Form({.className = "TFindingsForm", .caption = "Check before export", .width = 460, .height = 249, .font = ClassicFont})
+    : Form({.className = "TFindingsForm",
+            .caption = "Check before export",
+            .width = 460,
+            .height = 249,
+            .font = ClassicFont})
 {
     Intro.Create({this, "Intro", 8, 8, "The CD made from this project will not work as it should:"});
     Findings.Create({this, "Findings", 8, 28, 444, 180});

@@ -29,8 +29,7 @@ void TButtonAddForm::OKClick()
         // The window is modeless: a project with its three buttons may have been opened since Add.
         winui::ShowMessage("No more room", "Error", winui::MessageIcon::Error);
         return;
-    case orbelin::AppendRefusal::None:
-        break;
+    case orbelin::AppendRefusal::None: break;
     }
     Hide();
 }

@@ -4,11 +4,7 @@
 #include "Message.h"
 
 TTabAddForm::TTabAddForm(ProjectEditor& editor)
-    : Form({.className = "TTabAddForm",
-            .caption = "Add tag",
-            .width = 247,
-            .height = 124,
-            .font = ClassicFont}),
+    : Form({.className = "TTabAddForm", .caption = "Add tag", .width = 247, .height = 124, .font = ClassicFont}),
       editor_(editor)
 {
     Label1.Create({this, "Label1", 8, 24, "Enter name for new tag:"});
@@ -28,8 +24,7 @@ void TTabAddForm::NewTagOKClick()
     case orbelin::AppendRefusal::NoRoom:
         winui::ShowMessage(orbelin::NoRoomForTabText(), "Error", winui::MessageIcon::Error);
         return;
-    case orbelin::AppendRefusal::None:
-        break;
+    case orbelin::AppendRefusal::None: break;
     }
     Hide();
 }

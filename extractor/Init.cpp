@@ -8,8 +8,8 @@
 namespace {
 
 // Initialised with the program, before any window exists.
-const std::string baseDir = orbelin::ExtractorBaseDir(os::ProgramPath(), os::CurrentFolder(),
-                                                      orbelin::CommandLineParams(os::CommandLine()));
+const std::string baseDir =
+    orbelin::ExtractorBaseDir(os::ProgramPath(), os::CurrentFolder(), orbelin::CommandLineParams(os::CommandLine()));
 
 } // namespace
 

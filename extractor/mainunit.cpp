@@ -23,11 +23,8 @@ constexpr int IconShift = 40; // the label moves right of a shown icon
 } // namespace
 
 TMainForm::TMainForm()
-    : Form({.className = "TMainForm",
-            .caption = "Orbelin by Thandry",
-            .width = 484,
-            .height = 276,
-            .font = ClassicFont})
+    : Form(
+          {.className = "TMainForm", .caption = "Orbelin by Thandry", .width = 484, .height = 276, .font = ClassicFont})
 {
     using winui::ControlArgs;
     MainTab.Create({this, "MainTab", 8, 8, 473, 233}, [this] { MainTabChange(); });

@@ -59,11 +59,7 @@ std::vector<std::string> HelpLines()
 } // namespace
 
 TNoDataForm::TNoDataForm()
-    : Form({.className = "TNoDataForm",
-            .caption = "Data file error",
-            .width = 497,
-            .height = 334,
-            .font = ClassicFont})
+    : Form({.className = "TNoDataForm", .caption = "Data file error", .width = 497, .height = 334, .font = ClassicFont})
 {
     Help.Create({this, "Help", 8, 8, 481, 289}, HelpLines());
     Button1.Create({this, "Button1", 168, 304, 75, 25, "Exit"}, [this] { Button1Click(); });

@@ -78,12 +78,11 @@ ProjectData Read(std::string bytes, ReaderVariant variant)
     return receiver.project;
 }
 
-
 bool Same(const ProjectData& a, const ProjectData& b)
 {
     auto sameTab = [](const ListType& x, const ListType& y) {
-        return x.TabName == y.TabName && x.CompType == y.CompType && x.CompFile == y.CompFile &&
-               x.NewDir == y.NewDir && x.IconFile == y.IconFile;
+        return x.TabName == y.TabName && x.CompType == y.CompType && x.CompFile == y.CompFile && x.NewDir == y.NewDir &&
+               x.IconFile == y.IconFile;
     };
     auto sameButton = [](const ExtraButton& x, const ExtraButton& y) {
         return x.ButtonName == y.ButtonName && x.ButtonRun == y.ButtonRun;

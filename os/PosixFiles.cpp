@@ -183,7 +183,8 @@ void PlatformFiles::Copy(const std::string& from, const std::string& to, bool fa
         code = LastFileErrorCode();
     else if (!S_ISREG(info.st_mode))
         code = S_ISDIR(info.st_mode) ? ErrorIsAFolder : ErrorAccessDenied;
-    else if (targetThere && stat(target.c_str(), &there) == 0 && there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+    else if (targetThere && stat(target.c_str(), &there) == 0 && there.st_dev == info.st_dev &&
+             there.st_ino == info.st_ino)
         code = 0; // the file itself: in place already
     else if (failIfExists && targetThere)
         code = ErrorFileExists;

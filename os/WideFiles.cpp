@@ -24,7 +24,8 @@ std::string Narrowed(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
     return narrow;
@@ -82,8 +83,8 @@ int ReplaceFileWith(const std::wstring& from, const std::wstring& to)
 
 std::string FirstBytes(const std::wstring& fullPath, std::size_t count)
 {
-    const HANDLE handle = CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
     std::string bytes(count, '\0');
@@ -134,7 +135,8 @@ int InputFile::Open(const std::wstring& fullPath)
 int InputFile::Read(void* bytes, std::size_t size, std::size_t& read)
 {
     DWORD count = 0;
-    const BOOL done = ReadFile(handle_, bytes, size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size), &count, nullptr);
+    const BOOL done =
+        ReadFile(handle_, bytes, size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size), &count, nullptr);
     read = count;
     return Result(done);
 }
@@ -160,8 +162,8 @@ NewFile::~NewFile() { Close(); }
 int NewFile::Create(const std::wstring& fullPath)
 {
     Close();
-    const HANDLE handle = CreateFileW(LongPath(fullPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(LongPath(fullPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return static_cast<int>(GetLastError());
     handle_ = handle;

@@ -28,7 +28,10 @@ inline constexpr ArchiveType ArchiveTypes[] = {
     {"ZIP", "pkunzip.exe", "pkunzip", "/o", ""},
 };
 
-constexpr const ArchiveType& ArchiveTypeOf(Compression compression) { return ArchiveTypes[static_cast<int>(compression)]; }
+constexpr const ArchiveType& ArchiveTypeOf(Compression compression)
+{
+    return ArchiveTypes[static_cast<int>(compression)];
+}
 
 inline std::optional<Compression> CompressionOf(const std::string& compType)
 {

@@ -33,7 +33,7 @@ ExportValue RewriteExportValue(RewriteKind kind, const std::string& value, const
 enum class ExportOutcome {
     Done,
     ExtractorMissing,
-    Cancelled,         // a link outside the CD root declined: what was written is removed
+    Cancelled, // a link outside the CD root declined: what was written is removed
     FilesMissing,
     StoppedAtFindings, // the check's findings declined: nothing was written
 };
@@ -60,9 +60,8 @@ struct ExportQuestions {
 // runs with the options given. The front end shows the messages and hides its window.
 // Input/output errors of the checked steps (the current folder, extract.dat, the stamp,
 // autorun.inf) throw IoError and leave what was written.
-ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
-                            const std::string& baseDir, FileSystem& files, const ExportQuestions& questions,
-                            const CheckOptions& check = {});
+ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot, const std::string& baseDir,
+                            FileSystem& files, const ExportQuestions& questions, const CheckOptions& check = {});
 
 // The text that tells the user which files an export could not copy (FilesMissing).
 std::string MissingFilesMessage(const std::vector<std::string>& missing);

@@ -46,9 +46,12 @@ constexpr std::size_t LongDateSize = 17; // volume descriptors, Rock Ridge's lon
 
 std::array<unsigned char, ShortDateSize> ShortDate(const CivilTime& t)
 {
-    return {static_cast<unsigned char>(t.year - 1900), static_cast<unsigned char>(t.month),
-            static_cast<unsigned char>(t.day),         static_cast<unsigned char>(t.hour),
-            static_cast<unsigned char>(t.minute),      static_cast<unsigned char>(t.second),
+    return {static_cast<unsigned char>(t.year - 1900),
+            static_cast<unsigned char>(t.month),
+            static_cast<unsigned char>(t.day),
+            static_cast<unsigned char>(t.hour),
+            static_cast<unsigned char>(t.minute),
+            static_cast<unsigned char>(t.second),
             0}; // offset from UTC in quarter hours
 }
 
@@ -137,7 +140,8 @@ private:
         Write(at + RootRecordAt + RecordDateAt, shortDate_);
         // The path table names every folder of this tree, the root first.
         const std::uint32_t tableSize = Le32(&descriptor[PathTableSizeAt]);
-        const std::vector<unsigned char> table = Read(std::uint64_t{Le32(&descriptor[PathTableAt])} * SectorSize, tableSize);
+        const std::vector<unsigned char> table =
+            Read(std::uint64_t{Le32(&descriptor[PathTableAt])} * SectorSize, tableSize);
         for (std::size_t p = 0; p + 8 <= table.size();) {
             const std::size_t nameSize = table[p];
             if (nameSize == 0)
@@ -167,7 +171,7 @@ private:
             const std::size_t systemUse = RecordNameAt + nameSize + (nameSize % 2 == 0 ? 1 : 0);
             if (systemUse < size)
                 SetSystemUseDates(start + p + systemUse, std::vector<unsigned char>(records.begin() + p + systemUse,
-                                                                                   records.begin() + p + size));
+                                                                                    records.begin() + p + size));
             p += size;
         }
     }
@@ -264,8 +268,10 @@ std::int64_t ImageTime(const char* sourceDateEpoch)
     if (!sourceDateEpoch)
         return DefaultImageTime;
     const std::string text = sourceDateEpoch;
-    const std::string why = "SOURCE_DATE_EPOCH=" + text + " is no time an image can hold: it must be the seconds "
-                            "since 1970-01-01 00:00 UTC, a whole number from 0 to " + std::to_string(LastImageTime);
+    const std::string why = "SOURCE_DATE_EPOCH=" + text +
+                            " is no time an image can hold: it must be the seconds "
+                            "since 1970-01-01 00:00 UTC, a whole number from 0 to " +
+                            std::to_string(LastImageTime);
     if (text.empty() || text.size() > 12)
         throw Error(why);
     std::int64_t seconds = 0;
@@ -300,9 +306,6 @@ std::optional<std::string> JolietPathProblem(std::size_t narrowPathBytes)
     return std::nullopt;
 }
 
-void SetImageDates(ImageBytes& image, std::int64_t time)
-{
-    DateSetter(image, time).Run();
-}
+void SetImageDates(ImageBytes& image, std::int64_t time) { DateSetter(image, time).Run(); }
 
 } // namespace orbelin

@@ -220,9 +220,8 @@ private:
 
 } // namespace
 
-ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot,
-                            const std::string& baseDir, FileSystem& files, const ExportQuestions& questions,
-                            const CheckOptions& check)
+ExportResult ExportCdLayout(const ProjectData& project, const std::string& shownCdRoot, const std::string& baseDir,
+                            FileSystem& files, const ExportQuestions& questions, const CheckOptions& check)
 {
     return CdLayout(files, shownCdRoot, baseDir).Export(project, questions, check);
 }

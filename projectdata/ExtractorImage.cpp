@@ -155,7 +155,8 @@ std::optional<std::string> StampRefusal(std::string_view bytes, bool checkMark)
 
     std::vector<Section> sections;
     for (std::size_t at = sectionTable; at < sectionTableEnd; at += SectionEntrySize)
-        sections.push_back({image.U32(at + 12).value_or(0), image.U32(at + 16).value_or(0), image.U32(at + 20).value_or(0)});
+        sections.push_back({image.U32(at + 12).value_or(0), image.U32(at + 16).value_or(0),
+                            image.U32(at + 20).value_or(0)});
     const auto directoryCount = image.U32(optionalHeader + 92);
     const auto resourceRva = image.U32(optionalHeader + 96 + 2 * 8);
     const auto mark = directoryCount && *directoryCount > 2 && resourceRva && *resourceRva

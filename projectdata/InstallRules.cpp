@@ -10,8 +10,7 @@ std::string InstallTargetPath(const std::string& openedFolder, const std::string
     return CollapseRuns(CollapseRuns(openedFolder + "\\" + folderName, '\\'), '/');
 }
 
-std::string UnpackCommandLine(const std::string& compType, const std::string& compFile,
-                              const std::string& targetPath)
+std::string UnpackCommandLine(const std::string& compType, const std::string& compFile, const std::string& targetPath)
 {
     const auto compression = CompressionOf(compType);
     if (!compression)

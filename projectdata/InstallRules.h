@@ -10,7 +10,6 @@ std::string InstallTargetPath(const std::string& openedFolder, const std::string
 
 // The command line for the compression type (compared whole, case-sensitively with
 // "RAR", "ACE", "ZIP"); empty when the type selects no unpacking program.
-std::string UnpackCommandLine(const std::string& compType, const std::string& compFile,
-                              const std::string& targetPath);
+std::string UnpackCommandLine(const std::string& compType, const std::string& compFile, const std::string& targetPath);
 
 } // namespace orbelin

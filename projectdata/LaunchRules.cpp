@@ -59,8 +59,8 @@ std::string EditorBaseDir(const std::string& programPath, const std::string& cur
     const std::size_t last = programPath.find_last_of("\\:");
     if (last != std::string::npos) {
         // A colon, or a backslash right after a colon or another backslash, belongs to a root.
-        const bool keepLast = programPath[last] == ':' ||
-                                   (last > 0 && (programPath[last - 1] == ':' || programPath[last - 1] == '\\'));
+        const bool keepLast =
+            programPath[last] == ':' || (last > 0 && (programPath[last - 1] == ':' || programPath[last - 1] == '\\'));
         folder = programPath.substr(0, keepLast ? last + 1 : last);
     }
     if (folder.empty())

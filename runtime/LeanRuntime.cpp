@@ -43,10 +43,7 @@ std::string Formatted(const char* format, va_list arguments)
     return text;
 }
 
-[[noreturn]] void ThrowLibraryError(const char* message)
-{
-    throw orbelin::Error(message);
-}
+[[noreturn]] void ThrowLibraryError(const char* message) { throw orbelin::Error(message); }
 
 } // namespace
 

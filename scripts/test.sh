@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the native unit tests, once more
-# built with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize), the fuzzer's
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize), the layout of
+# the sources (scripts/format.sh --check), the fuzzer's
 # corpus replay, the release zip (scripts/package.sh), under Wine the Windows unit,
 # build and end-to-end tests (the release unzipped among them), and the CD smoke test (the
 # exported example run from a CD in drive D:).
@@ -27,6 +28,14 @@ if cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBELIN_S
 else
   status=1; summary+=("sanitizers: FAILED (the build in build/sanitize)")
   echo "the build in build/sanitize failed" > "$root/build/sanitize-ctest.log"
+fi
+
+echo "== format"
+# The sources stay as .clang-format has them (scripts/format.sh rewrites them).
+if bash "$root/scripts/format.sh" --check; then
+  summary+=("format: ok")
+else
+  status=1; summary+=("format: FAILED (scripts/format.sh --check)")
 fi
 
 echo "== fuzz corpus replay"

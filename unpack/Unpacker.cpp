@@ -124,7 +124,8 @@ void Unpacker::Run()
         return;
     }
     if (signature_.volume && VolumeIndex(archive_, signature_.format) > 0) {
-        outcome_.failure = LaterVolumeText(archiveName_, FileNameOf(VolumeName(archive_, signature_.format, 0).value_or("")));
+        outcome_.failure =
+            LaterVolumeText(archiveName_, FileNameOf(VolumeName(archive_, signature_.format, 0).value_or("")));
         return;
     }
     {
@@ -193,9 +194,12 @@ void Unpacker::Unpack(ArchiveReader& reader, std::string& entryName)
     }
 }
 
-void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, const std::wstring& full, const std::string& name)
+void Unpacker::WriteEntry(ArchiveReader& reader, const ArchiveEntry& entry, const std::wstring& full,
+                          const std::string& name)
 {
-    const auto failed = [&](int code) { outcome_.failure = WriteFailedText(os::Narrowed(full), os::SystemErrorText(code)); };
+    const auto failed = [&](int code) {
+        outcome_.failure = WriteFailedText(os::Narrowed(full), os::SystemErrorText(code));
+    };
     // Entries come folder by folder: each folder is made, or found there, once.
     const std::wstring folder = FolderOf(full);
     if (folder != madeFolder_) {

@@ -13,10 +13,12 @@ constexpr int ProgressInterval = 50;
 } // namespace
 
 TUnpackForm::TUnpackForm(const orbelin::UnpackCommand& command)
-    : Form({.className = "TUnpackForm", .caption = "Installing " + orbelin::FileNameOf(command.archive),
-            .width = 420, .height = 125, .font = ClassicFont}),
-      unpacker_(command.archive, command.target),
-      archiveName_(orbelin::FileNameOf(command.archive))
+    : Form({.className = "TUnpackForm",
+            .caption = "Installing " + orbelin::FileNameOf(command.archive),
+            .width = 420,
+            .height = 125,
+            .font = ClassicFont}),
+      unpacker_(command.archive, command.target), archiveName_(orbelin::FileNameOf(command.archive))
 {
     FolderLabel.Create({this, "FolderLabel", 12, 12, "Folder:"});
     Folder.Create({this, "Folder", 64, 12, 344, 16, unpacker_.Target()});

@@ -14,10 +14,7 @@ void Button::Click()
         RunHandler(onClick);
 }
 
-void Button::SetDefaultLook(bool isDefault)
-{
-    Send(BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-}
+void Button::SetDefaultLook(bool isDefault) { Send(BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE); }
 
 void Button::OnCommand(int code)
 {

@@ -15,8 +15,7 @@ enum class ComboKind {
 class ComboBox : public Window {
 public:
     // The height given is that of the closed box.
-    void Create(const ControlArgs& args, ComboKind kind = ComboKind::DropDownList,
-                std::function<void()> onChange = {});
+    void Create(const ControlArgs& args, ComboKind kind = ComboKind::DropDownList, std::function<void()> onChange = {});
     // The height of the items of the dropped list.
     void SetItemHeight(int height);
 

@@ -31,9 +31,6 @@ std::string ErrorText(std::exception_ptr error)
     }
 }
 
-void ShowErrorBox(std::exception_ptr error)
-{
-    ShowMessage(ErrorText(error), Application::Title(), MessageIcon::Error);
-}
+void ShowErrorBox(std::exception_ptr error) { ShowMessage(ErrorText(error), Application::Title(), MessageIcon::Error); }
 
 } // namespace winui

@@ -39,7 +39,7 @@ void DrawFolderGlyph(HDC dc, int left, int top)
     const HBRUSH fill = CreateSolidBrush(RGB(240, 200, 80));
     const HGDIOBJ previousBrush = SelectObject(dc, fill);
     const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    Rectangle(dc, left, top + Scaled(1), left + Scaled(6), top + Scaled(4));  // the tab
+    Rectangle(dc, left, top + Scaled(1), left + Scaled(6), top + Scaled(4));   // the tab
     Rectangle(dc, left, top + Scaled(3), left + Scaled(14), top + Scaled(12)); // the body
     SelectObject(dc, previousPen);
     SelectObject(dc, previousBrush);
@@ -165,8 +165,7 @@ void DriveComboBox::ListDrives()
         // empty drive answers "not ready" at once); a network drive may keep the window
         // waiting for seconds, so it shows its letter alone.
         if ((type == DRIVE_FIXED || type == DRIVE_CDROM || type == DRIVE_RAMDISK) &&
-            GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0) &&
-            label[0])
+            GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
             text += std::string(" [") + label + "]";
         Add(text);
         letters_.push_back(orbelin::AsciiUpper(letter));

@@ -21,12 +21,9 @@ FrameStyle StyleOf(Border border)
 {
     constexpr DWORD common = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     switch (border) {
-    case Border::Sizeable:
-        return {common | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_CONTROLPARENT};
-    case Border::ToolWindow:
-        return {common | WS_THICKFRAME, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT};
-    case Border::Dialog:
-        break;
+    case Border::Sizeable: return {common | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_CONTROLPARENT};
+    case Border::ToolWindow: return {common | WS_THICKFRAME, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT};
+    case Border::Dialog: break;
     }
     return {common, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT};
 }
@@ -88,8 +85,8 @@ void CollectStops(const Window& container, std::vector<Window*>& stops)
 Window* StopHolding(const std::vector<Window*>& stops, HWND focus)
 {
     for (HWND window = focus; window; window = GetParent(window)) {
-        const auto found = std::find_if(stops.begin(), stops.end(),
-                                        [window](const Window* stop) { return stop->Handle() == window; });
+        const auto found =
+            std::find_if(stops.begin(), stops.end(), [window](const Window* stop) { return stop->Handle() == window; });
         if (found != stops.end())
             return *found;
     }
@@ -118,7 +115,8 @@ Form::Form(const FormArgs& args) : font_(args.font), centred_(!args.position)
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
     ControlArgs window{nullptr, nullptr, place.x, place.y, width, height, args.caption};
-    CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_), Application::MainFormHandle());
+    CreateOwn(args.className, frame.style, frame.exStyle, window.Hidden().WithFont(font_),
+              Application::MainFormHandle());
 }
 
 void Form::Created()
@@ -169,8 +167,6 @@ InputPause::~InputPause()
     if (active_ && IsWindowVisible(active_))
         SetActiveWindow(active_);
 }
-
-
 
 void Form::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 
@@ -325,8 +321,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (menu_)
             menu_->Closed();
         break;
-    default:
-        break;
+    default: break;
     }
     return CallDefault(message, wParam, lParam);
 }

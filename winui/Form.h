@@ -34,7 +34,7 @@ struct FormArgs {
     FormSize size = FormSize::Client;
     Border border = Border::Dialog;
     std::optional<POINT> position = std::nullopt; // on the screen; none: centred each time it is shown
-    FontArgs font; // of the form and, unless they are given their own, of its controls
+    FontArgs font;                                // of the form and, unless they are given their own, of its controls
 };
 
 class Form : public Window {

@@ -115,8 +115,8 @@ std::unique_ptr<Graphic> DecodeWindowsMetafile(const std::string& path, const st
         start = PlaceableHeaderSize;
     }
     const auto* bits = reinterpret_cast<const BYTE*>(bytes.data() + start);
-    const HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size() - start), bits, nullptr,
-                                                     picture.xExt ? &picture : nullptr);
+    const HENHMETAFILE metafile =
+        SetWinMetaFileBits(static_cast<UINT>(bytes.size() - start), bits, nullptr, picture.xExt ? &picture : nullptr);
     if (!metafile)
         InvalidPicture(path);
     return std::make_unique<MetafileGraphic>(metafile);
@@ -177,22 +177,22 @@ std::unique_ptr<Graphic> LoadGraphicFile(const std::string& path, SIZE sizeHint,
     if (extension == ".jpg" || extension == ".jpeg")
         return DecodeJpeg(path, bytes);
     if (extension == ".emf") {
-        const HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()),
-                                                         reinterpret_cast<const BYTE*>(bytes.data()));
+        const HENHMETAFILE metafile =
+            SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data()));
         if (!metafile)
             InvalidPicture(path);
         return std::make_unique<MetafileGraphic>(metafile);
     }
     // Bitmaps and icons are decoded by the system from the file, which has just been read.
     if (extension == ".ico") {
-        const auto icon = static_cast<HICON>(
-            LoadImageA(nullptr, path.c_str(), IMAGE_ICON, sizeHint.cx, sizeHint.cy, LR_LOADFROMFILE));
+        const auto icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, sizeHint.cx, sizeHint.cy,
+                                                        LR_LOADFROMFILE));
         if (!icon)
             InvalidPicture(path);
         return std::make_unique<IconGraphic>(icon);
     }
-    const auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    const auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                        LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (!bitmap)
         InvalidPicture(path);
     return std::make_unique<BitmapGraphic>(bitmap);

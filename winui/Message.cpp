@@ -50,10 +50,10 @@ std::string FittedToScreen(const std::string& text)
 
 } // namespace
 
-MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                          MessageButtons buttons)
+MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon, MessageButtons buttons)
 {
-    switch (MessageBoxA(nullptr, FittedToScreen(text).c_str(), caption.c_str(), IconFlag(icon) | ButtonsFlag(buttons))) {
+    switch (MessageBoxA(nullptr, FittedToScreen(text).c_str(), caption.c_str(),
+                        IconFlag(icon) | ButtonsFlag(buttons))) {
     case IDYES: return MessageAnswer::Yes;
     case IDNO: return MessageAnswer::No;
     case IDCANCEL: return MessageAnswer::Cancel;

@@ -34,16 +34,13 @@ void Panel::Paint()
 LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        Paint();
-        return 0;
+    case WM_PAINT: Paint(); return 0;
     case WM_SETTEXT: {
         const LRESULT result = CallDefault(message, wParam, lParam);
         InvalidateRect(Handle(), nullptr, TRUE);
         return result;
     }
-    default:
-        return CallDefault(message, wParam, lParam);
+    default: return CallDefault(message, wParam, lParam);
     }
 }
 

@@ -179,8 +179,8 @@ void Window::CreateStandard(const char* className, DWORD style, DWORD exStyle, c
     style |= WS_CHILD | WS_CLIPSIBLINGS;
     if (args.visible)
         style |= WS_VISIBLE;
-    const HWND hwnd = CreateWindowExA(exStyle, className, args.text.c_str(), style, Scaled(args.left),
-                                      Scaled(args.top), Scaled(args.width), Scaled(args.height), ParentHandle(args),
+    const HWND hwnd = CreateWindowExA(exStyle, className, args.text.c_str(), style, Scaled(args.left), Scaled(args.top),
+                                      Scaled(args.width), Scaled(args.height), ParentHandle(args),
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                                       GetModuleHandleA(nullptr), nullptr);
     if (!hwnd)
@@ -207,8 +207,8 @@ void Window::Adopt(HWND hwnd, const ControlArgs& args)
 
 void Window::Subclass()
 {
-    previousProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+    previousProc_ =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
 }
 
 LRESULT Window::CallDefault(UINT message, WPARAM wParam, LPARAM lParam)
@@ -278,8 +278,7 @@ bool Window::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
         }
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -18,8 +18,8 @@ TEST(BoxText, WideWordsGetLinesOfTheirOwnBrokenAfterSeparators)
         {"Nothing: C:\\aaaa\\bbbb\\cccc of it", 10, "Nothing: \nC:\\aaaa\\\nbbbb\\cccc of it"},
         {"C:\\aaaa\\bbbb\\cccc", 10, "C:\\aaaa\\\nbbbb\\cccc"},
         {"Path:\nC:\\aaaa\\bbbb\\cccc\nend", 10, "Path:\nC:\\aaaa\\\nbbbb\\cccc\nend"},
-        {"abcdefghijkl", 5, "abcde\nfghij\nkl"},                 // no separator to break after
-        {"\\\\server\\x", 4, "\\\\se\nrver\n\\x"},               // never a line of a separator alone
+        {"abcdefghijkl", 5, "abcde\nfghij\nkl"},   // no separator to break after
+        {"\\\\server\\x", 4, "\\\\se\nrver\n\\x"}, // never a line of a separator alone
         {"a/bc/def/ghij", 6, "a/bc/\ndef/\nghij"},
         {"", 5, ""},
     };

@@ -19,7 +19,12 @@ TEST(CommandLineParams, SplitsThePlatformsWay)
         {"   prog   a   ", {"a"}},
         {"\"C:\\Tools\\extract.lol\" \"C:\\Tools\"", {"C:\\Tools"}},
         {"\"C:\\My Dir\\extract.lol\" \"C:\\My Dir\"", {"C:\\My Dir"}},
-        {"prog a\tb\x01" "c\x7f" "d", {"a", "b", "c\x7f" "d"}},
+        {"prog a\tb\x01"
+         "c\x7f"
+         "d",
+         {"a", "b",
+          "c\x7f"
+          "d"}},
         {"prog \xe9t\xe9 \xa0", {"\xe9t\xe9", "\xa0"}},
         {"prog a\"b c\"d", {"ab cd"}},
         {"prog \"unterminated run", {"unterminated run"}},

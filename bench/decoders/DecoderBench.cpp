@@ -165,7 +165,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ifstream in(args[1], std::ios::binary);
-    const auto archive = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const auto archive =
+        std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     try {
         using Clock = std::chrono::steady_clock;
         double best = 1e9;

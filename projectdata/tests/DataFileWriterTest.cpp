@@ -28,7 +28,6 @@ std::vector<std::string> ItemsOf(const ProjectData& project)
     return items;
 }
 
-
 } // namespace
 
 TEST(WriteDataFile, WritesTheWorkedExampleByteForByte)
@@ -55,11 +54,14 @@ TEST(WriteDataFile, WritesOptionalAndEmptyLinesByTheRules)
     };
     const WriterCase cases[] = {
         {"empty project", {}, Lines({S, "$", S})},
-        {"NewDir equal to the tab name", {{Tab("Game1", "g.rar", "RAR", "Game1")}, {}, ""},
+        {"NewDir equal to the tab name",
+         {{Tab("Game1", "g.rar", "RAR", "Game1")}, {}, ""},
          Lines({S, "*Game1", "g.rar", "RAR", S, "$", S})},
-        {"NewDir differing only in letter case", {{Tab("Game1", "g.rar", "RAR", "game1")}, {}, ""},
+        {"NewDir differing only in letter case",
+         {{Tab("Game1", "g.rar", "RAR", "game1")}, {}, ""},
          Lines({S, "*Game1", "g.rar", "RAR", "[game1]", S, "$", S})},
-        {"empty archive and type", {{Tab("A", "", "", "", "a.ico")}, {}, ""},
+        {"empty archive and type",
+         {{Tab("A", "", "", "", "a.ico")}, {}, ""},
          Lines({S, "*A", "", "", ">a.ico<", S, "$", S})},
         {"button without command", {{}, {{"Setup", ""}}, "D:\\x"}, Lines({S, "@Setup", "", S, "$D:\\x", S})},
     };
@@ -109,10 +111,9 @@ TEST(WriteDataFile, ExportVariantRewritesPathValuesInWritingOrder)
     const std::string text = DataFileText(project, rewriter);
 
     EXPECT_EQ(handed, (std::vector<std::string>{"archive C:\\a1.rar", "icon C:\\i1.ico", "archive C:\\a2.zip",
-                                                 "command C:\\r1.exe", "command "}));
-    EXPECT_EQ(text, Lines({S, "*C:\\tab", "..\\a1.rar", "RAR", "[C:\\new]", ">..\\i1.ico<", S, "*B",
-                                      "..\\a2.zip", "ZIP", S, "@C:\\name", "..\\r1.exe", S, "@Two", "", S,
-                                      "$C:\\dir", S}));
+                                                "command C:\\r1.exe", "command "}));
+    EXPECT_EQ(text, Lines({S, "*C:\\tab", "..\\a1.rar", "RAR", "[C:\\new]", ">..\\i1.ico<", S, "*B", "..\\a2.zip",
+                           "ZIP", S, "@C:\\name", "..\\r1.exe", S, "@Two", "", S, "$C:\\dir", S}));
 }
 
 TEST(WriteDataFile, ExportStopKeepsTheLinesWrittenBeforeTheValue)
@@ -126,8 +127,8 @@ TEST(WriteDataFile, ExportStopKeepsTheLinesWrittenBeforeTheValue)
         {1, Lines({S, "*Game1"})},
         {2, Lines({S, "*Game1", "GAME1.RAR", "RAR", S, "*Tools"})},
         {3, Lines({S, "*Game1", "GAME1.RAR", "RAR", S, "*Tools", "\\tools.zip", "ZIP", "[Utilities]"})},
-        {4, Lines({S, "*Game1", "GAME1.RAR", "RAR", S, "*Tools", "\\tools.zip", "ZIP", "[Utilities]", ">tools.ico<",
-                   S, "@Press Here"})},
+        {4, Lines({S, "*Game1", "GAME1.RAR", "RAR", S, "*Tools", "\\tools.zip", "ZIP", "[Utilities]", ">tools.ico<", S,
+                   "@Press Here"})},
         {5, WorkedExampleFile},
     };
     for (const StopCase& c : cases) {

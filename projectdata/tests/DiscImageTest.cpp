@@ -106,7 +106,10 @@ public:
         std::memcpy(&bytes[static_cast<std::size_t>(offset)], in, count);
     }
 
-    void Put(std::size_t at, const std::vector<unsigned char>& data) { std::copy(data.begin(), data.end(), bytes.begin() + at); }
+    void Put(std::size_t at, const std::vector<unsigned char>& data)
+    {
+        std::copy(data.begin(), data.end(), bytes.begin() + at);
+    }
     void PutText(std::size_t at, const std::string& text) { std::memcpy(&bytes[at], text.data(), text.size()); }
     void Put32(std::size_t at, std::uint32_t value)
     {
@@ -122,10 +125,12 @@ public:
 
 // 2023-11-14 22:13:20 UTC
 const std::vector<unsigned char> Short = {123, 11, 14, 22, 13, 20, 0};
-const std::vector<unsigned char> Long = {'2', '0', '2', '3', '1', '1', '1', '4', '2', '2', '1', '3', '2', '0', '0', '0', 0};
+const std::vector<unsigned char> Long = {'2', '0', '2', '3', '1', '1', '1', '4', '2',
+                                         '2', '1', '3', '2', '0', '0', '0', 0};
 
 // A directory record at `at` with a name and a system use area; returns its size.
-std::size_t PutRecord(MemoryImage& image, std::size_t at, const std::string& name, const std::vector<unsigned char>& systemUse)
+std::size_t PutRecord(MemoryImage& image, std::size_t at, const std::string& name,
+                      const std::vector<unsigned char>& systemUse)
 {
     const std::size_t nameEnd = 33 + name.size() + (name.size() % 2 == 0 ? 1 : 0);
     const std::size_t size = nameEnd + systemUse.size();
@@ -152,8 +157,8 @@ MemoryImage SmallImage()
     const std::size_t pvd = 16 * Sector;
     image.bytes[pvd] = 1;
     image.PutText(pvd + 1, "CD001");
-    image.Put32(pvd + 132, 10);   // path table size
-    image.Put32(pvd + 140, 19);   // its sector
+    image.Put32(pvd + 132, 10);                   // path table size
+    image.Put32(pvd + 140, 19);                   // its sector
     image.PutText(pvd + 847, "0000000000000000"); // no expiration: left alone
     for (std::size_t at : {813, 830, 864})
         image.ExpectDate(pvd + at, Long);
@@ -162,9 +167,9 @@ MemoryImage SmallImage()
     image.bytes[17 * Sector] = 255;
     image.PutText(17 * Sector + 1, "CD001");
     image.PutText(18 * Sector, "INFO Sun Dec 13 08:20:37 2026\nlibarchive 3.6.2");
-    image.ExpectDate(18 * Sector + 5, std::vector<unsigned char>({'T', 'u', 'e', ' ', 'N', 'o', 'v', ' ', '1', '4', ' ',
-                                                                  '2', '2', ':', '1', '3', ':', '2', '0', ' ', '2', '0',
-                                                                  '2', '3'}));
+    image.ExpectDate(18 * Sector + 5,
+                     std::vector<unsigned char>({'T', 'u', 'e', ' ', 'N', 'o', 'v', ' ', '1', '4', ' ', '2',
+                                                 '2', ':', '1', '3', ':', '2', '0', ' ', '2', '0', '2', '3'}));
     image.Put(19 * Sector, {1, 0, 20, 0, 0, 0, 1, 0, 0, 0}); // the root at sector 20
 
     const std::size_t root = 20 * Sector;
@@ -177,8 +182,8 @@ MemoryImage SmallImage()
     at += PutRecord(image, at, std::string(1, '\1'), {});
     const std::size_t file = at;
     std::vector<unsigned char> fileUse = Bytes({'T', 'F', 22, 1, 0x82}, 22 + 28);
-    const unsigned char continuation[] = {'C', 'E', 28, 1, 21, 0, 0, 0, 0, 0, 0, 21, 8, 0, 0, 0,
-                                          0,   0,   0,  8, 12, 0, 0, 0, 0, 0, 0, 12};
+    const unsigned char continuation[] = {'C', 'E', 28, 1, 21, 0, 0,  0, 0, 0, 0, 21, 8, 0,
+                                          0,   0,   0,  0, 0,  8, 12, 0, 0, 0, 0, 0,  0, 12};
     std::copy(std::begin(continuation), std::end(continuation), fileUse.begin() + 22);
     at += PutRecord(image, at, "A.TXT;1", fileUse);
     image.ExpectDate(file + 40 + 5, Long);

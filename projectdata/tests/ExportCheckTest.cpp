@@ -25,8 +25,9 @@ MemoryFileSystem Disks()
 {
     MemoryFileSystem files;
     files.folders = {"C:\\Ed", "D:\\MyCD"};
-    for (const char* path : {"D:\\MyCD\\DATA\\GAME.RAR", "D:\\MyCD\\autorun\\EXTRA.RAR", "D:\\MyCD\\DISK.ICO",
-                             "D:\\MyCD\\SETUP.EXE", "D:\\MyCD\\TOOL.exe", "D:\\MyCD\\READ ME.TXT", "C:\\Ed\\GAME.RAR", "C:\\Ed\\TAB.ICO"})
+    for (const char* path :
+         {"D:\\MyCD\\DATA\\GAME.RAR", "D:\\MyCD\\autorun\\EXTRA.RAR", "D:\\MyCD\\DISK.ICO", "D:\\MyCD\\SETUP.EXE",
+          "D:\\MyCD\\TOOL.exe", "D:\\MyCD\\READ ME.TXT", "C:\\Ed\\GAME.RAR", "C:\\Ed\\TAB.ICO"})
         files.files[path] = "bytes";
     return files;
 }
@@ -51,34 +52,54 @@ TEST(ExportCheck, FindsWhatWillNotWorkWhereTheExtractorLooks)
         std::string cdRoot; // empty: as the test run meets the paths
         std::vector<Finding> findings;
     };
-    const std::string TypeHelp = " starts no unpacking program (the extractor takes RAR, ACE or ZIP, by the first three letters)";
+    const std::string TypeHelp =
+        " starts no unpacking program (the extractor takes RAR, ACE or ZIP, by the first three letters)";
     const CheckCase cases[] = {
         {"everything in place", WithTab(GoodTab()), CdRoot, {}},
-        {"no tab", {}, CdRoot, {{"", "No tab: the extractor will only show \"You must have at least 1 tab to run the extractor\" and end"}}},
+        {"no tab",
+         {},
+         CdRoot,
+         {{"", "No tab: the extractor will only show \"You must have at least 1 tab to run the extractor\" and end"}}},
         // Archives, where the extractor in D:\MyCD\autorun looks for them.
-        {"archive missing in the CD root", WithTab(TabWith("RAR", "d:\\mycd\\Data\\Lost.rar")), CdRoot,
+        {"archive missing in the CD root",
+         WithTab(TabWith("RAR", "d:\\mycd\\Data\\Lost.rar")),
+         CdRoot,
          {{"d:\\mycd\\Data\\Lost.rar", "Tab \"Game\": archive not found at D:\\MyCD\\DATA\\LOST.RAR"}}},
         {"relative archive beside the extractor", WithTab(TabWith("RAR", "EXTRA.RAR")), CdRoot, {}},
-        {"relative archive not beside the extractor", WithTab(TabWith("RAR", "GAME.RAR")), CdRoot,
+        {"relative archive not beside the extractor",
+         WithTab(TabWith("RAR", "GAME.RAR")),
+         CdRoot,
          {{"GAME.RAR", "Tab \"Game\": archive not found at D:\\MyCD\\autorun\\GAME.RAR"}}},
         {"archive from the CD's root", WithTab(TabWith("RAR", "\\DATA\\GAME.RAR")), CdRoot, {}},
-        {"archive on another drive", WithTab(TabWith("RAR", "E:\\Game.rar")), CdRoot,
+        {"archive on another drive",
+         WithTab(TabWith("RAR", "E:\\Game.rar")),
+         CdRoot,
          {{"E:\\Game.rar", "Tab \"Game\": archive not found at E:\\Game.rar"}}},
         {"no archive named", WithTab(TabWith("RAR", "")), CdRoot, {{"", "Tab \"Game\": no archive named"}}},
         // Compression types, of which the extractor reads three letters.
         {"type ZIP archive", WithTab(TabWith("ZIP archive", "\\DATA\\GAME.RAR")), CdRoot, {}},
-        {"type 7Z", WithTab(TabWith("7Z", "\\DATA\\GAME.RAR")), CdRoot,
+        {"type 7Z",
+         WithTab(TabWith("7Z", "\\DATA\\GAME.RAR")),
+         CdRoot,
          {{"\\DATA\\GAME.RAR", "Tab \"Game\": the compression type \"7Z\"" + TypeHelp}}},
-        {"type zip", WithTab(TabWith("zip", "\\DATA\\GAME.RAR")), CdRoot,
+        {"type zip",
+         WithTab(TabWith("zip", "\\DATA\\GAME.RAR")),
+         CdRoot,
          {{"\\DATA\\GAME.RAR", "Tab \"Game\": the compression type \"zip\"" + TypeHelp}}},
-        {"type typed over", WithTab(TabWith("Best RBig archiveAR", "\\DATA\\GAME.RAR")), CdRoot,
+        {"type typed over",
+         WithTab(TabWith("Best RBig archiveAR", "\\DATA\\GAME.RAR")),
+         CdRoot,
          {{"\\DATA\\GAME.RAR", "Tab \"Game\": the compression type \"Best RBig archiveAR\"" + TypeHelp}}},
-        {"no type", WithTab(TabWith("", "\\DATA\\GAME.RAR")), CdRoot,
+        {"no type",
+         WithTab(TabWith("", "\\DATA\\GAME.RAR")),
+         CdRoot,
          {{"\\DATA\\GAME.RAR", "Tab \"Game\": the compression type \"\"" + TypeHelp}}},
         // Icons: inside the CD root where the extractor looks, outside where the export copies them from.
         {"icon in the CD root", WithTab(TabWith("RAR", "\\DATA\\GAME.RAR", "D:\\MyCD\\disk.ico")), CdRoot, {}},
         {"icon copied from the editor's folder", WithTab(TabWith("RAR", "\\DATA\\GAME.RAR", "tab.ico")), CdRoot, {}},
-        {"icon to copy missing", WithTab(TabWith("RAR", "\\DATA\\GAME.RAR", "icons\\tab.ico")), CdRoot,
+        {"icon to copy missing",
+         WithTab(TabWith("RAR", "\\DATA\\GAME.RAR", "icons\\tab.ico")),
+         CdRoot,
          {{"icons\\tab.ico", "Tab \"Game\": icon not found at C:\\Ed\\ICONS\\TAB.ICO"}}},
         // Extra buttons.
         {"button without a command", WithButton(""), CdRoot, {{"", "Extra button \"Setup\": no file to launch named"}}},
@@ -87,14 +108,20 @@ TEST(ExportCheck, FindsWhatWillNotWorkWhereTheExtractorLooks)
         {"button found with .exe added", WithButton("D:\\MyCD\\Tool /s"), CdRoot, {}},
         {"button quoted", WithButton("\"D:\\MyCD\\Setup.exe\" /s"), CdRoot, {}},
         {"button on a file with a blank", WithButton("D:\\MyCD\\Read me.txt"), CdRoot, {}},
-        {"button missing", WithButton("D:\\MyCD\\Install.exe /s"), CdRoot,
+        {"button missing",
+         WithButton("D:\\MyCD\\Install.exe /s"),
+         CdRoot,
          {{"D:\\MyCD\\Install.exe /s", "Extra button \"Setup\": file to launch not found at D:\\MyCD\\INSTALL.EXE"}}},
         {"button by a bare name", WithButton("notepad README.TXT"), CdRoot, {}},
         // Without a CD root the paths are read as the test run reads them, from the editor's folder.
         {"test run: relative archive", WithTab(TabWith("RAR", "GAME.RAR")), "", {}},
-        {"test run: archive from the root", WithTab(TabWith("RAR", "\\GAME.RAR")), "",
+        {"test run: archive from the root",
+         WithTab(TabWith("RAR", "\\GAME.RAR")),
+         "",
          {{"\\GAME.RAR", "Tab \"Game\": archive not found at C:\\GAME.RAR"}}},
-        {"test run: relative command", {{TabWith("RAR", "GAME.RAR")}, {{"Run", "tools\\run.exe"}}, ""}, "",
+        {"test run: relative command",
+         {{TabWith("RAR", "GAME.RAR")}, {{"Run", "tools\\run.exe"}}, ""},
+         "",
          {{"tools\\run.exe", "Extra button \"Run\": file to launch not found at C:\\Ed\\tools\\run.exe"}}},
     };
     for (const CheckCase& c : cases) {
@@ -110,7 +137,8 @@ namespace {
 // Stands in for the unpacking program's reader: what it was asked, and one finding per archive.
 class RecordingReader final : public ArchiveContentCheck {
 public:
-    std::vector<std::string> Check(const std::string& path, bool decodeEveryEntry, const ReadProgress& progress) override
+    std::vector<std::string> Check(const std::string& path, bool decodeEveryEntry,
+                                   const ReadProgress& progress) override
     {
         read.push_back(path);
         decoded = decodeEveryEntry;

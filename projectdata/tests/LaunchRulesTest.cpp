@@ -32,9 +32,17 @@ TEST(ExtractorLaunch, BaseDirTestModeAndDataFile)
         {"Tools\\extract.exe", "C:\\Work\\Sub", {}, false, "C:\\Work\\Tools", "C:\\Work\\Tools\\extract.dat"},
         {"Tools\\extract.exe", "C:\\", {}, false, "C:\\Tools", "C:\\Tools\\extract.dat"},
         // A network path is a full path.
-        {"\\\\server\\share\\autorun\\autorun.exe", "C:\\Work", {}, false, "\\\\server\\share\\autorun",
+        {"\\\\server\\share\\autorun\\autorun.exe",
+         "C:\\Work",
+         {},
+         false,
+         "\\\\server\\share\\autorun",
          "\\\\server\\share\\autorun\\extract.dat"},
-        {"\\\\server\\share\\x\\extract.lol", "C:\\Work", {"\\\\server\\share\\x"}, true, "\\\\server\\share\\x",
+        {"\\\\server\\share\\x\\extract.lol",
+         "C:\\Work",
+         {"\\\\server\\share\\x"},
+         true,
+         "\\\\server\\share\\x",
          "\\\\server\\share\\x\\temp.tmp"},
     };
     for (const LaunchCase& c : cases) {

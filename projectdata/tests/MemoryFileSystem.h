@@ -22,7 +22,7 @@ public:
     std::vector<std::string> reads;
     std::vector<std::string> writes; // new files and bytes written over
     std::vector<Move> copies;
-    std::vector<Move> renames; // Rename and Replace
+    std::vector<Move> renames;         // Rename and Replace
     std::vector<std::string> removals; // files and folders
     std::vector<std::string> foldersMade;
     // True while no call has changed a file or a folder.

@@ -7,9 +7,9 @@
 #include "DataFile.h"
 
 struct Reading {
-    std::vector<std::string> items;  // TabItem, ButtonItem, DirItem texts in call order
-    std::vector<std::string> skips;  // SkipItem texts in call order
-    orbelin::ProjectData project;    // what the editor builds from it (the last folder counts)
+    std::vector<std::string> items; // TabItem, ButtonItem, DirItem texts in call order
+    std::vector<std::string> skips; // SkipItem texts in call order
+    orbelin::ProjectData project;   // what the editor builds from it (the last folder counts)
 };
 
 Reading ReadBytesAs(std::string_view bytes, orbelin::ReaderVariant variant);

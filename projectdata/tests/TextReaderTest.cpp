@@ -45,8 +45,14 @@ TEST(TextReader, SplitsLinesByTheTextFileRules)
         {"LF after CR LF starts the next line", "a\r\n\nb", {"a", "\nb"}},
         {"CR CR LF gives an empty line", "a\r\r\nb", {"a", "", "b"}},
         {"one empty line", "\r\n", {""}},
-        {"byte 26 ends the file", "a\x1a" "b\r\nc\r\n", {"a"}},
-        {"byte 26 first", "\x1a" "a\r\n", {}},
+        {"byte 26 ends the file",
+         "a\x1a"
+         "b\r\nc\r\n",
+         {"a"}},
+        {"byte 26 first",
+         "\x1a"
+         "a\r\n",
+         {}},
         {"byte 26 after CR hides the LF", "a\r\x1a\n", {"a"}},
         {"bytes taken unchanged", std::string(" a\0\x99\xff\t ", 7), {std::string(" a\0\x99\xff\t ", 7)}},
         {"whole line of any length", longLine + "\r\nb", {longLine, "b"}},

@@ -21,8 +21,8 @@ std::uint32_t Read32(const std::string& b, std::size_t at)
 
 std::uint16_t Read16(const std::string& b, std::size_t at)
 {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b.at(at)) |
-                                      static_cast<unsigned char>(b.at(at + 1)) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b.at(at)) | static_cast<unsigned char>(b.at(at + 1))
+                                                                                 << 8);
 }
 
 class ExtractLayout : public ::testing::Test {
@@ -71,9 +71,6 @@ TEST_F(ExtractLayout, NoSectionDataStartsInsideTheStamp)
     }
 }
 
-TEST_F(ExtractLayout, UnstampedBuildHoldsZeroAtTheStamp)
-{
-    EXPECT_EQ(Read32(image, StampOffset), 0u);
-}
+TEST_F(ExtractLayout, UnstampedBuildHoldsZeroAtTheStamp) { EXPECT_EQ(Read32(image, StampOffset), 0u); }
 
 } // namespace

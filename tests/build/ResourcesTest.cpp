@@ -35,10 +35,7 @@ const std::vector<Program> Programs = {
     {"unrar32.exe", "Orbelin archive unpacker", Kind::Window}, // also unace.exe and pkunzip.exe
 };
 
-void PrintTo(const Program& program, std::ostream* out)
-{
-    *out << program.file;
-}
+void PrintTo(const Program& program, std::ostream* out) { *out << program.file; }
 
 std::vector<Program> WindowPrograms()
 {
@@ -48,10 +45,7 @@ std::vector<Program> WindowPrograms()
     return windowPrograms;
 }
 
-std::string PathOf(const Program& program)
-{
-    return std::string(BIN_DIR) + "\\" + program.file;
-}
+std::string PathOf(const Program& program) { return std::string(BIN_DIR) + "\\" + program.file; }
 
 std::string TestName(const ::testing::TestParamInfo<Program>& info)
 {
@@ -64,8 +58,8 @@ std::string GuidText(const GUID& id)
 {
     char text[40];
     std::snprintf(text, sizeof text, "{%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}",
-                  static_cast<unsigned long>(id.Data1), id.Data2, id.Data3, id.Data4[0], id.Data4[1],
-                  id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
+                  static_cast<unsigned long>(id.Data1), id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2],
+                  id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
     return text;
 }
 

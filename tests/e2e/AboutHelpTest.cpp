@@ -103,7 +103,8 @@ TEST_F(AboutTest, ShowsItsLogo)
         const Pixels shown = CaptureScreen(rect);
         colours = std::set<std::uint32_t>(shown.data.begin(), shown.data.end()).size();
         return colours > 1000;
-    })) << colours << " colours shown";
+    })) << colours
+        << " colours shown";
     EXPECT_TRUE(TopWindows(run->Id(), "#32770").empty()) << "a message box is open";
     ExpectExitByButton(window);
 }

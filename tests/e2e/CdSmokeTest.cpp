@@ -105,7 +105,8 @@ TEST(CdSmoke, TheExportedExampleRunsFromTheCdAsAutoRunStartsIt)
 
     // Every tab installed from the CD: the files on C: byte for byte (and with their times)
     // what went into the archive.
-    const std::map<std::string, std::string> programs = {{"RAR", "unrar32.exe"}, {"ZIP", "pkunzip.exe"}, {"ACE", "unace.exe"}};
+    const std::map<std::string, std::string> programs = {
+        {"RAR", "unrar32.exe"}, {"ZIP", "pkunzip.exe"}, {"ACE", "unace.exe"}};
     for (std::size_t n = 0; n < project.tabs.size(); ++n) {
         const orbelin::ListType& tab = project.tabs[n];
         SCOPED_TRACE(tab.TabName);
@@ -119,7 +120,8 @@ TEST(CdSmoke, TheExportedExampleRunsFromTheCdAsAutoRunStartsIt)
         int files = 0;
         for (const auto& [name, content] : expected)
             files += content != "<folder>";
-        EXPECT_EQ(installed.box.text, std::to_string(files) + " files of " + tab.CompFile + " installed in " + target + ".");
+        EXPECT_EQ(installed.box.text,
+                  std::to_string(files) + " files of " + tab.CompFile + " installed in " + target + ".");
         EXPECT_EQ(installed.exitCode, std::optional<DWORD>(0));
         EXPECT_EQ(FileTree(target), expected);
     }

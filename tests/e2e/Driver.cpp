@@ -50,11 +50,10 @@ std::string AnsiOf(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string ansi(size, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), size,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), size, nullptr, nullptr);
     return ansi;
 }
 
@@ -64,8 +63,7 @@ std::string ItemText(HWND control, UINT lengthMessage, UINT textMessage, int ind
     if (length < 0)
         return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied =
-        SendW(control, textMessage, index, reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied = SendW(control, textMessage, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
     return AnsiOf(text);
 }
@@ -78,8 +76,7 @@ public:
     {
         DWORD processId = 0;
         GetWindowThreadProcessId(window, &processId);
-        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                               processId);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
         if (!process_)
             throw std::runtime_error("cannot open the window's process");
         address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
@@ -99,14 +96,12 @@ public:
     char* Address() const { return static_cast<char*>(address_); }
     void Write(std::size_t offset, const void* data, std::size_t size) const
     {
-        if (offset + size > size_ ||
-            !WriteProcessMemory(process_, Address() + offset, data, size, nullptr))
+        if (offset + size > size_ || !WriteProcessMemory(process_, Address() + offset, data, size, nullptr))
             throw std::runtime_error("cannot write into the window's process");
     }
     void Read(std::size_t offset, void* data, std::size_t size) const
     {
-        if (offset + size > size_ ||
-            !ReadProcessMemory(process_, Address() + offset, data, size, nullptr))
+        if (offset + size > size_ || !ReadProcessMemory(process_, Address() + offset, data, size, nullptr))
             throw std::runtime_error("cannot read from the window's process");
     }
 
@@ -197,9 +192,9 @@ Process::Process(const std::string& commandLine, const std::string& currentFolde
         startup.hStdError = output;
     }
     std::string line = commandLine; // CreateProcessA may write into it
-    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, output != INVALID_HANDLE_VALUE, 0,
-                                        nullptr, currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
-                                        &info_);
+    const BOOL started =
+        CreateProcessA(nullptr, line.data(), nullptr, nullptr, output != INVALID_HANDLE_VALUE, 0, nullptr,
+                       currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &info_);
     const DWORD error = GetLastError();
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
@@ -209,8 +204,7 @@ Process::Process(const std::string& commandLine, const std::string& currentFolde
 
 Process::Process(DWORD processId)
 {
-    info_.hProcess =
-        OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    info_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (!info_.hProcess)
         throw std::runtime_error("cannot open process " + std::to_string(processId) + " (error " +
                                  std::to_string(GetLastError()) + ")");
@@ -251,7 +245,8 @@ std::optional<DWORD> WaitChildProcess(DWORD parentId, const std::string& fileNam
             entry.dwSize = sizeof(entry);
             for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
                 const char* name = std::strrchr(entry.szExeFile, '\\');
-                if (entry.th32ParentProcessID == parentId && lstrcmpiA(name ? name + 1 : entry.szExeFile, fileName.c_str()) == 0)
+                if (entry.th32ParentProcessID == parentId &&
+                    lstrcmpiA(name ? name + 1 : entry.szExeFile, fileName.c_str()) == 0)
                     found = entry.th32ProcessID;
             }
             CloseHandle(snapshot);
@@ -318,8 +313,7 @@ std::vector<HWND> TopWindows(DWORD processId, const std::string& className)
     return search.found;
 }
 
-HWND WaitTopWindow(DWORD processId, const std::string& className, bool mustBeVisible,
-                   DWORD timeoutMs)
+HWND WaitTopWindow(DWORD processId, const std::string& className, bool mustBeVisible, DWORD timeoutMs)
 {
     HWND found = nullptr;
     WaitUntil(
@@ -451,8 +445,7 @@ int SelectedTab(HWND tab) { return static_cast<int>(Send(tab, TCM_GETCURSEL)); }
 bool ClickTab(HWND tab, int index, DWORD timeoutMs)
 {
     const RECT rect = TabItemRect(tab, index);
-    const LPARAM centre =
-        MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const LPARAM centre = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     PostMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, centre);
     PostMessageA(tab, WM_LBUTTONUP, 0, centre);
     // The selection is asked with a sent message, which the control's thread answers only
@@ -543,8 +536,8 @@ void PostDroppedFiles(HWND window, const std::vector<std::string>& paths)
     const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
     if (!process)
         throw std::runtime_error("cannot open the window's process");
-    char* const block = static_cast<char*>(
-        VirtualAllocEx(process, nullptr, sizeof header + names.size(), MEM_COMMIT, PAGE_READWRITE));
+    char* const block =
+        static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof header + names.size(), MEM_COMMIT, PAGE_READWRITE));
     const bool written = block && WriteProcessMemory(process, block, &header, sizeof header, nullptr) &&
                          WriteProcessMemory(process, block + sizeof header, names.data(), names.size(), nullptr);
     CloseHandle(process);
@@ -579,8 +572,8 @@ bool OpenFolderInList(HWND directoryList, const std::string& folder)
         if (lstrcmpiA(opened.c_str(), folder.c_str()) == 0)
             return true;
         const std::string prefix = opened.empty() || opened.back() == '\\' ? opened : opened + "\\";
-        const bool below = folder.size() > prefix.size() &&
-                           lstrcmpiA(folder.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
+        const bool below =
+            folder.size() > prefix.size() && lstrcmpiA(folder.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
         const int openedIndex = static_cast<int>(Send(directoryList, LB_GETCURSEL));
         int next = openedIndex - 1; // the parent entry
         if (below) {
@@ -630,8 +623,8 @@ std::string FileText(const std::string& path)
 std::string HostPath(const std::string& windowsPath)
 {
     using ToHost = char*(CDECL*)(const WCHAR*);
-    const auto toHost = reinterpret_cast<ToHost>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    const auto toHost = reinterpret_cast<ToHost>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"),
+                                                                                        "wine_get_unix_file_name")));
     if (!toHost)
         throw std::runtime_error("host programs and paths need Wine");
     const int length = MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, nullptr, 0);
@@ -746,9 +739,8 @@ void PressKeysIn(HWND window, const std::string& keys)
     WaitUntil([&] {
         GUITHREADINFO info{};
         info.cbSize = sizeof(info);
-        return GetForegroundWindow() == root &&
-               GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) && info.hwndActive == root &&
-               info.hwndFocus != nullptr;
+        return GetForegroundWindow() == root && GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) &&
+               info.hwndActive == root && info.hwndFocus != nullptr;
     });
     PressKeys(keys);
 }
@@ -795,7 +787,6 @@ std::string WithoutAddedBreaks(const std::string& shown, const std::string& expe
             text += shown[at];
     return text;
 }
-
 
 bool AnswerMessageBox(HWND box, int buttonId, DWORD timeoutMs)
 {

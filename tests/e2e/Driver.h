@@ -42,8 +42,7 @@ private:
 
 // The first process that parentId started from a program file of this name (compared
 // ignoring case), or nothing when none appears in time.
-std::optional<DWORD> WaitChildProcess(DWORD parentId, const std::string& fileName,
-                                      DWORD timeoutMs = DefaultTimeoutMs);
+std::optional<DWORD> WaitChildProcess(DWORD parentId, const std::string& fileName, DWORD timeoutMs = DefaultTimeoutMs);
 
 struct WindowInfo {
     HWND hwnd = nullptr;

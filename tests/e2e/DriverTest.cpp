@@ -38,8 +38,8 @@ LRESULT CALLBACK HoldBackIcons(int code, WPARAM wParam, LPARAM lParam)
         GetClassNameA(window, className, sizeof className);
         const LONG style = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->style;
         if (lstrcmpiA(className, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
-            staticProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LateIconProc)));
+            staticProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC,
+                                                                     reinterpret_cast<LONG_PTR>(LateIconProc)));
             lateIcon = window;
         }
     }

@@ -8,11 +8,10 @@
 namespace e2e {
 namespace {
 
-const orbelin::ProjectData Project{
-    {Tab("Game1", "RAR", "GAME1.RAR", "", "game.ico"), Tab("Tools", "ZIP", "\\tools.zip", "Utilities"),
-     Tab("Odd", "rar", "ODD.RAR")},
-    {Button("Read me", "notepad.exe README.TXT"), Button("Setup", "SETUP.EXE /s")},
-    "C:\\Games"};
+const orbelin::ProjectData Project{{Tab("Game1", "RAR", "GAME1.RAR", "", "game.ico"),
+                                    Tab("Tools", "ZIP", "\\tools.zip", "Utilities"), Tab("Odd", "rar", "ODD.RAR")},
+                                   {Button("Read me", "notepad.exe README.TXT"), Button("Setup", "SETUP.EXE /s")},
+                                   "C:\\Games"};
 
 const ExpectedBox NewTabNameMissing{"Error", "You must enter name for new tab", BoxIcon::Error, {IDOK}};
 const ExpectedBox TabNameMissing{"Error", "You must enter tab name", BoxIcon::Error, {IDOK}};
@@ -209,7 +208,8 @@ TEST_F(EditorDialogs, CreateExtraButtonShowsItsControlsAndAppendsAButton)
 
 TEST_F(EditorDialogs, AFourthButtonIsRefusedAlsoWhenTheListFilledWhileTheWindowWasOpen)
 {
-    const std::string three = PlaceProject("three.obq", {{}, {Button("A", "a"), Button("B", "b"), Button("C", "c")}, ""});
+    const std::string three =
+        PlaceProject("three.obq", {{}, {Button("A", "a"), Button("B", "b"), Button("C", "c")}, ""});
     const EditorWindow window = StartOn(Project);
     ASSERT_TRUE(Click(window.buttonAdd));
     const HWND form = WaitTopWindow(Id(), "TButtonAddForm");
@@ -580,13 +580,15 @@ TEST_F(EditorDialogs, DialogsBelongToTheMainWindowAndStayInFrontOfIt)
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window.form; }));
     EXPECT_TRUE(IsWindowVisible(edit.form));
     EXPECT_TRUE(IsAbove(edit.form, window.form)) << "the Edit tab window went behind the main window";
-    for (const char* dialog : {"TTabAddForm", "TButtonAddForm", "TEditButtonForm", "TExportForm", "TFindingsForm",
-                               "TAboutForm"})
+    for (const char* dialog :
+         {"TTabAddForm", "TButtonAddForm", "TEditButtonForm", "TExportForm", "TFindingsForm", "TAboutForm"})
         EXPECT_EQ(GetWindow(WaitTopWindow(Id(), dialog, false), GW_OWNER), window.form) << dialog;
 }
 
-const ExpectedBox DiscardEditTab{"Extract Editor", "The changes in the Edit tab window are not applied yet.\nDiscard them?",
-                                 BoxIcon::Question, {IDYES, IDNO}};
+const ExpectedBox DiscardEditTab{"Extract Editor",
+                                 "The changes in the Edit tab window are not applied yet.\nDiscard them?",
+                                 BoxIcon::Question,
+                                 {IDYES, IDNO}};
 
 // New, with the Edit tab window open: unchanged, it closes; changed, it asks, and No keeps the
 // project and the window's changes.

@@ -33,8 +33,7 @@ orbelin::ProjectData SameBytesProject(const std::string& cdRoot, const std::stri
              Tab("Beside", "ZIP", windowsCdRoot + "2\\x.zip", "Other", iconFolder + "\\A\\Same.ico"),
              Tab("Drive", "ACE", "C:\\Archives\\Game.ace", "", iconFolder + "\\B\\same.ICO"),
              Tab("Net", "RAR", "\\\\Server\\Share\\Net.rar", "", cdRoot + "\\Icons\\In.ico"),
-             Tab("Relative", "ZIP", "Archives\\Rel.zip", "relative"),
-             Tab("Empty", "", "")},
+             Tab("Relative", "ZIP", "Archives\\Rel.zip", "relative"), Tab("Empty", "", "")},
             {Button("Setup", cdRoot + "\\Setup.exe /s"), Button("Far", "E:\\Tools\\Run.exe"), Button("None", "")},
             "C:\\Games"};
 }
@@ -80,8 +79,9 @@ protected:
         if (!FileExists("Z:" + tool))
             throw std::runtime_error("no native orbelin at " + tool + " (scripts/build.sh builds it)");
         const std::string output = scratch.Join("native.out");
-        const int status = RunOnHost("'" + tool + "' export '" + HostPath(nativeProject) + "' '" + NativeSpelling(cdRoot) +
-                                     "' --from '" + NativeSpelling(App()) + "' --yes >'" + HostPath(output) + "' 2>&1");
+        const int status =
+            RunOnHost("'" + tool + "' export '" + HostPath(nativeProject) + "' '" + NativeSpelling(cdRoot) +
+                      "' --from '" + NativeSpelling(App()) + "' --yes >'" + HostPath(output) + "' 2>&1");
         return status == 0 ? "" : "the native export failed: " + ReadWholeFile(output);
     }
 };
@@ -99,16 +99,17 @@ TEST_F(SameBytesTest, TheEditorOrbelinExeAndTheNativeToolWriteTheSameLayout)
     const std::string editorLayout = KeepLayoutAs("editor-cd");
 
     const std::string output = scratch.Join("orbelin-exe.out");
-    Process orbelinExe(Quoted(BinFolder() + "\\orbelin.exe") + " export " + Quoted(projectFile) + " " +
-                           Quoted(cdRoot) + " --from " + Quoted(App()) + " --yes",
+    Process orbelinExe(Quoted(BinFolder() + "\\orbelin.exe") + " export " + Quoted(projectFile) + " " + Quoted(cdRoot) +
+                           " --from " + Quoted(App()) + " --yes",
                        scratch.Join("start"), output);
     EXPECT_EQ(orbelinExe.WaitExit(), std::optional<DWORD>(0)) << ReadWholeFile(output);
     ExpectSameLayout(editorLayout, "orbelin.exe");
     KeepLayoutAs("orbelin-exe-cd");
 
     const std::string nativeProject = scratch.Join("native.obq");
-    scratch.WriteFile("native.obq", orbelin::DataFileText(SameBytesProject(
-                                        NativeSpelling(cdRoot), NativeSpelling(scratch.Join("files")), cdRoot)));
+    scratch.WriteFile("native.obq",
+                      orbelin::DataFileText(SameBytesProject(NativeSpelling(cdRoot),
+                                                             NativeSpelling(scratch.Join("files")), cdRoot)));
     EXPECT_EQ(RunNativeExport(nativeProject, cdRoot), "");
     ExpectSameLayout(editorLayout, "the native orbelin");
 }

@@ -63,16 +63,15 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
     EXPECT_EQ(ClientSize(shown.form).cy, 408);
     EXPECT_EQ(GetWindow(shown.form, GW_OWNER), main.form);
     ExpectFixedBorder(shown.form);
-    ExpectControls(shown.form, {
-                                   {"Export", "Button", 264, 16, 75, 25, true, "&Export"},
-                                   {"Test", "Button", 264, 48, 75, 25, true, "&Test"},
-                                   {"Cancel", "Button", 264, 80, 75, 25, true, "&Cancel"},
-                                   {"GroupBox1", "Button", 8, 8, 249, 225, true,
-                                    "CD root directory (Before the recording)"},
-                                   {"ImageGroup", "Button", 8, 240, 333, 74, true,
-                                    "Disc image (none while its file is empty)"},
-                                   {"CheckGroup", "Button", 8, 320, 333, 80, true, "Check before export"},
-                               });
+    ExpectControls(shown.form,
+                   {
+                       {"Export", "Button", 264, 16, 75, 25, true, "&Export"},
+                       {"Test", "Button", 264, 48, 75, 25, true, "&Test"},
+                       {"Cancel", "Button", 264, 80, 75, 25, true, "&Cancel"},
+                       {"GroupBox1", "Button", 8, 8, 249, 225, true, "CD root directory (Before the recording)"},
+                       {"ImageGroup", "Button", 8, 240, 333, 74, true, "Disc image (none while its file is empty)"},
+                       {"CheckGroup", "Button", 8, 320, 333, 80, true, "Check before export"},
+                   });
     const HWND imageGroup = ChildNamed(shown.form, "ImageGroup");
     ExpectControls(imageGroup, {
                                    {"Label1", "Static", 8, 20, AnyWidth, 13, true, "File:"},
@@ -85,7 +84,8 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
                                });
     ExpectControls(ChildNamed(shown.form, "CheckGroup"),
                    {
-                       {"TestArchives", "Button", 8, 18, 317, 17, true, "Test the &archives: unpack every file and check its CRC"},
+                       {"TestArchives", "Button", 8, 18, 317, 17, true,
+                        "Test the &archives: unpack every file and check its CRC"},
                        {"CheckArchive", "Static", 8, 40, AnyWidth, AnyHeight, true, ""},
                        {"CheckProgress", "msctls_progress32", 8, 56, 317, 17, true, TextUnset},
                    });
@@ -97,7 +97,8 @@ TEST_F(ExportWindowTest, ShowsItsControlsWithTheCdRootOnTheCurrentFolder)
                                    });
     EXPECT_EQ(SendMessageA(shown.cdRoot, LB_GETITEMHEIGHT, 0, 0), 16);
     for (HWND button : {shown.exportButton, shown.test, shown.cancel})
-        EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << TextOf(button) << " is a default button";
+        EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON)
+            << TextOf(button) << " is a default button";
     EXPECT_TRUE(SamePath(TextOf(shown.cdRoot), scratch.Join("start"))) << TextOf(shown.cdRoot);
     EXPECT_TRUE(SamePath(ComboBoxSelection(shown.drive).substr(0, 2), "Z:")) << ComboBoxSelection(shown.drive);
 }
@@ -125,9 +126,10 @@ TEST_F(ExportWindowTest, ADriveRootAsCdRootTakesTheLayoutAtItsTop)
     RemoveTree(root + "autorun");
     DeleteFileA((root + "autorun.inf").c_str());
     const std::string lowerCaseDrive(1, static_cast<char>(std::tolower(drive[0])));
-    const std::string project = PlaceProject("project.obq", {{Tab("Game", "RAR", lowerCaseDrive + ":\\Games\\Game.rar")},
-                                                             {Button("Setup", root + "Setup.exe /s")},
-                                                             ""});
+    const std::string project =
+        PlaceProject("project.obq", {{Tab("Game", "RAR", lowerCaseDrive + ":\\Games\\Game.rar")},
+                                     {Button("Setup", root + "Setup.exe /s")},
+                                     ""});
     editor = std::make_unique<Process>("\"" + App("editor.exe") + "\" \"" + project + "\"", root);
     exportWindow = ShowExport(WaitMainWindow());
     ASSERT_EQ(TextOf(exportWindow.cdRoot), root);
@@ -136,7 +138,8 @@ TEST_F(ExportWindowTest, ADriveRootAsCdRootTakesTheLayoutAtItsTop)
     Answer(ExportDone, IDOK);
     EXPECT_EQ(ReadWholeFile(root + "autorun.inf"), AutorunInf);
     EXPECT_EQ(ReadWholeFile(root + "autorun\\extract.dat"),
-              orbelin::DataFileText({{Tab("Game", "RAR", "..\\GAMES\\GAME.RAR")}, {Button("Setup", "..\\SETUP.EXE /S")}, ""}));
+              orbelin::DataFileText(
+                  {{Tab("Game", "RAR", "..\\GAMES\\GAME.RAR")}, {Button("Setup", "..\\SETUP.EXE /S")}, ""}));
     EXPECT_TRUE(FileExists(root + "autorun\\autorun.exe"));
 }
 
@@ -156,9 +159,9 @@ TEST_P(ExportDoneTest, WritesTheLayoutHidesAndLeavesTheProjectAndItsSavedState)
     ExpectHidden();
 
     EXPECT_EQ(NamesUnder(Cd()),
-              (std::vector<std::string>{"autorun.inf", "autorun\\DISK.ICO", "autorun\\autorun.exe", "autorun\\autorun.ico",
-                                        "autorun\\extract.dat", "autorun\\pkunzip.exe", "autorun\\unace.exe",
-                                        "autorun\\unrar32.exe"}));
+              (std::vector<std::string>{"autorun.inf", "autorun\\DISK.ICO", "autorun\\autorun.exe",
+                                        "autorun\\autorun.ico", "autorun\\extract.dat", "autorun\\pkunzip.exe",
+                                        "autorun\\unace.exe", "autorun\\unrar32.exe"}));
     EXPECT_EQ(ReadWholeFile(Cd("autorun.inf")), AutorunInf);
     EXPECT_EQ(ReadWholeFile(Cd("autorun\\extract.dat")),
               orbelin::DataFileText(SampleOnTheCd(unsaved ? "C:\\Changed" : "C:\\Games")));
@@ -188,7 +191,8 @@ class FindingsTest : public ExportWindowTest, public ::testing::WithParamInterfa
 TEST_P(FindingsTest, AreListedBeforeAnythingIsWritten)
 {
     const bool exportAnyway = GetParam();
-    const orbelin::ProjectData project{{Tab("Game", "7Z", Cd("Data\\Lost.rar"))}, {Button("Setup", Cd("Setup.exe") + " /s")}, ""};
+    const orbelin::ProjectData project{
+        {Tab("Game", "7Z", Cd("Data\\Lost.rar"))}, {Button("Setup", Cd("Setup.exe") + " /s")}, ""};
     OpenExport(project);
     const std::string cdRoot = TextOf(exportWindow.cdRoot);
     PressExport();
@@ -208,8 +212,9 @@ TEST_P(FindingsTest, AreListedBeforeAnythingIsWritten)
               (std::vector<std::vector<std::string>>{
                   {Cd("Data\\Lost.rar"), "Tab \"Game\": archive not found at " + cdRoot + "\\DATA\\LOST.RAR"},
                   {Cd("Data\\Lost.rar"), "Tab \"Game\": the compression type \"7Z\" starts no unpacking program (the "
-                                          "extractor takes RAR, ACE or ZIP, by the first three letters)"},
-                  {Cd("Setup.exe") + " /s", "Extra button \"Setup\": file to launch not found at " + cdRoot + "\\SETUP.EXE"},
+                                         "extractor takes RAR, ACE or ZIP, by the first three letters)"},
+                  {Cd("Setup.exe") + " /s",
+                   "Extra button \"Setup\": file to launch not found at " + cdRoot + "\\SETUP.EXE"},
               }));
     EXPECT_FALSE(IsWindowEnabled(window.form)) << "the main window takes input while the findings are shown";
     EXPECT_FALSE(IsWindowEnabled(exportWindow.form));
@@ -220,7 +225,8 @@ TEST_P(FindingsTest, AreListedBeforeAnythingIsWritten)
         Answer(ExportDone, IDOK);
         ExpectHidden();
         EXPECT_EQ(ReadWholeFile(Cd("autorun\\extract.dat")),
-                  orbelin::DataFileText({{Tab("Game", "7Z", "..\\DATA\\LOST.RAR")}, {Button("Setup", "..\\SETUP.EXE /S")}, ""}));
+                  orbelin::DataFileText(
+                      {{Tab("Game", "7Z", "..\\DATA\\LOST.RAR")}, {Button("Setup", "..\\SETUP.EXE /S")}, ""}));
         EXPECT_EQ(ReadWholeFile(Cd("autorun.inf")), AutorunInf);
         ExpectExtractorStampedFor(Cd("autorun\\autorun.exe"), Cd("autorun\\extract.dat"));
     } else {
@@ -257,11 +263,13 @@ TEST_F(ExportWindowTest, TestingTheArchivesListsADamagedFileWhichReadingAloneDoe
     EXPECT_EQ(ListViewRows(findings.list),
               (std::vector<std::vector<std::string>>{
                   {Cd("Data\\Damaged.zip"), "Tab \"Game\": The archive is damaged: a.txt in DAMAGED.ZIP could not be "
-                                              "read (ZIP bad CRC: 0x1390eca5 should be 0xffab723a)"}}));
+                                            "read (ZIP bad CRC: 0x1390eca5 should be 0xffab723a)"}}));
     EXPECT_EQ(TextOf(checkArchive), "Testing DAMAGED.ZIP (1 of 1)");
     EXPECT_EQ(SendMessageA(checkProgress, PBM_GETPOS, 0, 0), 1000);
     PostClick(findings.cancel);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(findings.form) && IsWindowEnabled(exportWindow.exportButton); }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return !IsWindowVisible(findings.form) && IsWindowEnabled(exportWindow.exportButton);
+    }));
     EXPECT_TRUE(NamesUnder(Cd()) == std::vector<std::string>{"Data\\Damaged.zip"}) << "Cancel wrote something";
 
     // Without the tick only the archive's list and where its file's data begin are read.
@@ -320,8 +328,8 @@ TEST_F(ExportWindowTest, WritesTheDiscImageTheToolWritesOfTheSameProject)
     EXPECT_EQ(SendMessageA(progress, PBM_GETPOS, 0, 0), 1000);
 
     const std::string output = scratch.Join("orbelin.out");
-    Process orbelinExe("\"" + BinFolder() + "\\orbelin.exe\" export \"" + projectFile + "\" \"" + Cd() + "\" --from \"" +
-                           App() + "\" --iso \"" + scratch.Join("tool.iso") + "\"",
+    Process orbelinExe("\"" + BinFolder() + "\\orbelin.exe\" export \"" + projectFile + "\" \"" + Cd() +
+                           "\" --from \"" + App() + "\" --iso \"" + scratch.Join("tool.iso") + "\"",
                        scratch.Join("start"), output);
     EXPECT_EQ(orbelinExe.WaitExit(), std::optional<DWORD>(0)) << ReadWholeFile(output);
     SetEnvironmentVariableA("SOURCE_DATE_EPOCH", nullptr);
@@ -338,8 +346,9 @@ TEST_F(ExportWindowTest, AnImageInsideTheCdRootIsRefusedBeforeAnythingIsWritten)
     PressExport();
     const HWND box = WaitMessageBox(Id());
     ASSERT_TRUE(box);
-    const std::string refusal = "The disc image cannot be written: the image " + Cd("cd.iso") + " lies in the CD root " +
-                                TextOf(exportWindow.cdRoot) + ", which it would hold itself: write it elsewhere.";
+    const std::string refusal = "The disc image cannot be written: the image " + Cd("cd.iso") +
+                                " lies in the CD root " + TextOf(exportWindow.cdRoot) +
+                                ", which it would hold itself: write it elsewhere.";
     EXPECT_EQ(WithoutAddedBreaks(ReadMessageBox(box).text, refusal), refusal);
     ASSERT_TRUE(AnswerMessageBox(box, IDOK));
     EXPECT_TRUE(IsWindowVisible(exportWindow.form));
@@ -430,8 +439,9 @@ TEST_P(ExportIntoItsOwnFolder, KeepsTheEditorsFiles)
     EXPECT_EQ(FileExists(Cd("autorun.inf")), completed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, ExportIntoItsOwnFolder, ::testing::Values(IDYES, IDNO),
-                         [](const auto& instance) { return std::string(instance.param == IDYES ? "Completed" : "Declined"); });
+INSTANTIATE_TEST_SUITE_P(Editor, ExportIntoItsOwnFolder, ::testing::Values(IDYES, IDNO), [](const auto& instance) {
+    return std::string(instance.param == IDYES ? "Completed" : "Declined");
+});
 
 // Started from its folder on a drive letter while the CD root is chosen through drive Z:,
 // the editor meets its own folder under another name: the same folder all the same.

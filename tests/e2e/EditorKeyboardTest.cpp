@@ -41,9 +41,9 @@ protected:
 TEST_F(EditorKeyboard, MainWindow)
 {
     const EditorWindow w = StartAndShow("\"" + PlaceProject("p.obq", {{Tab("A", "RAR", "A.RAR")}, {}, ""}) + "\"");
-    ExpectTabGoesRound(w.form, {"AddTab", "TabMoveup", "TabMovedown", "TabEdit", "TabDelete", "DefaultDir",
-                                "TabList", "ButtonAdd", "ButtonMoveUp", "ButtonMoveDown", "ButtonEdit",
-                                "ButtonDelete", "ButtonsList", "Exit", "About", "Test"});
+    ExpectTabGoesRound(w.form, {"AddTab", "TabMoveup", "TabMovedown", "TabEdit", "TabDelete", "DefaultDir", "TabList",
+                                "ButtonAdd", "ButtonMoveUp", "ButtonMoveDown", "ButtonEdit", "ButtonDelete",
+                                "ButtonsList", "Exit", "About", "Test"});
 }
 
 TEST_F(EditorKeyboard, EditTabWindow)
@@ -53,8 +53,8 @@ TEST_F(EditorKeyboard, EditTabWindow)
     ASSERT_TRUE(Click(w.tabEdit));
     const HWND form = WaitTopWindow(Id(), "TTabEditForm");
     ASSERT_TRUE(form);
-    ExpectTabGoesRound(form, {"OK", "Cancel", "CompType", "CompFile", "Button1", "TabName", "NewDir", "LoadIcon",
-                              "Delete"});
+    ExpectTabGoesRound(form,
+                       {"OK", "Cancel", "CompType", "CompFile", "Button1", "TabName", "NewDir", "LoadIcon", "Delete"});
 }
 
 TEST_F(EditorKeyboard, EditButtonWindow)
@@ -73,7 +73,8 @@ TEST_F(EditorKeyboard, ExportWindow)
     PressKeysIn(w.form, "ctrl+e");
     const HWND form = WaitTopWindow(Id(), "TExportForm");
     ASSERT_TRUE(form);
-    ExpectTabGoesRound(form, {"Export", "Test", "Cancel", "CDRoot", "Drive", "ImageFile", "BrowseImage", "VolumeLabel", "TestArchives"});
+    ExpectTabGoesRound(form, {"Export", "Test", "Cancel", "CDRoot", "Drive", "ImageFile", "BrowseImage", "VolumeLabel",
+                              "TestArchives"});
 }
 
 } // namespace

@@ -94,10 +94,10 @@ enum class Action { New, Open, Close };
 struct PromptCase {
     const char* name;
     Action action;
-    bool everSaved;   // the project has a file that Save writes to
-    int answer;       // to the save prompt
-    bool goesAhead;   // the action is carried out
-    bool saved;       // the project's file holds the change afterwards
+    bool everSaved; // the project has a file that Save writes to
+    int answer;     // to the save prompt
+    bool goesAhead; // the action is carried out
+    bool saved;     // the project's file holds the change afterwards
 };
 
 class SavePromptTest : public EditorTest, public ::testing::WithParamInterface<PromptCase> {};
@@ -207,7 +207,8 @@ TEST_F(EditorMainWindow, OpeningAFileWithoutDefaultFolderEmptiesTheField)
 TEST_F(EditorMainWindow, ADroppedProjectOpensAfterTheSavePrompt)
 {
     const std::string file = PlaceProject("dropped.obq", Sample);
-    const EditorWindow window = StartAndShow("\"" + PlaceProject("first.obq", {{Tab("A", "RAR", "A.RAR")}, {}, ""}) + "\"");
+    const EditorWindow window =
+        StartAndShow("\"" + PlaceProject("first.obq", {{Tab("A", "RAR", "A.RAR")}, {}, ""}) + "\"");
     EXPECT_NE(GetWindowLongA(window.form, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0) << "the window takes no dropped files";
     SetTextOf(window.defaultDir, "C:\\Changed");
     PostDroppedFiles(window.form, {file});
@@ -216,7 +217,10 @@ TEST_F(EditorMainWindow, ADroppedProjectOpensAfterTheSavePrompt)
     EXPECT_EQ(TextOf(window.defaultDir), "C:\\Orbelin Demo");
     // A project among other files is refused, and the project stays.
     PostDroppedFiles(window.form, {file, Files("GAME.RAR")});
-    Answer({"Error", "Drop a project file (.obq) alone to open it, or archives to add them as tabs.", BoxIcon::Error, {IDOK}},
+    Answer({"Error",
+            "Drop a project file (.obq) alone to open it, or archives to add them as tabs.",
+            BoxIcon::Error,
+            {IDOK}},
            IDOK);
     EXPECT_EQ(Tabs(window).size(), 3u);
     CloseWithoutQuestion(window);
@@ -239,8 +243,10 @@ TEST_F(EditorMainWindow, DroppedArchivesBecomeTabs)
 
     PostDroppedFiles(window.form, {Files("Game.rar"), Files("notes.txt"), Files("Tools.7z"), Files("SET.PART1.RAR"),
                                    Files("SET.PART2.RAR")});
-    Answer({"Error", "notes.txt is no archive that Install unpacks (ZIP, RAR, 7z, CAB or ACE), and no project file (.obq).",
-            BoxIcon::Error, {IDOK}},
+    Answer({"Error",
+            "notes.txt is no archive that Install unpacks (ZIP, RAR, 7z, CAB or ACE), and no project file (.obq).",
+            BoxIcon::Error,
+            {IDOK}},
            IDOK);
     const std::vector<std::string> tabs = Tabs(window);
     ASSERT_EQ(tabs.size(), static_cast<std::size_t>(orbelin::MaxTabs));
@@ -290,7 +296,9 @@ TEST_F(EditorMainWindow, SaveAsAddsTheDefaultExtensionAndSaveWritesThereAfter)
     ASSERT_TRUE(WaitUntil([&] { return FileExists(Files("named.obq")); }));
     SetTextOf(window.defaultDir, "second");
     PressSave(window);
-    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(Files("named.obq")) == orbelin::DataFileText({{}, {}, "second"}); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return ReadWholeFile(Files("named.obq")) == orbelin::DataFileText({{}, {}, "second"});
+    }));
     ExpectNoBox(); // no dialog: Save wrote to the file chosen before
     CloseWithoutQuestion(window);
 }
@@ -375,7 +383,10 @@ const ListCase ListCases[] = {
     {"DeleteWithoutSelectionDeletesNothing", {{"tabs", -1, "delete"}, {"buttons", -1, "delete"}}, Sample, false},
     {"ButtonMovedUp", {{"buttons", 2, "up"}}, Reordered({0, 1, 2}, {0, 2, 1}), true},
     {"FirstButtonDeleted", {{"buttons", 0, "delete"}}, Reordered({0, 1, 2}, {1, 2}), true},
-    {"ButtonMovedDownThenTabDeleted", {{"buttons", 0, "down"}, {"tabs", 0, "delete"}}, Reordered({1, 2}, {1, 0, 2}), true},
+    {"ButtonMovedDownThenTabDeleted",
+     {{"buttons", 0, "down"}, {"tabs", 0, "delete"}},
+     Reordered({1, 2}, {1, 0, 2}),
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, ListOperations, ::testing::ValuesIn(ListCases),
@@ -469,10 +480,9 @@ TEST_F(EditorMainWindow, AboutShowsTheEditorsAboutWindow)
     EXPECT_EQ(OffsetInParent(ChildNamed(about, "Label6")), (POINT{48, 192}))
         << "the postal code stands at 48 in the editor";
     const HWND memo = ChildNamed(about, "Memo1");
-    EXPECT_EQ(TextOf(memo),
-              "Orbelin is a utility to make \r\nit easy to exctract archives on a CD\r\n"
-              "by makeing a data information before \r\nrecording it. Then everybody will be able \r\n"
-              "to easily extract the CD.\r\n\r\nRelease date: October 6th 2000")
+    EXPECT_EQ(TextOf(memo), "Orbelin is a utility to make \r\nit easy to exctract archives on a CD\r\n"
+                            "by makeing a data information before \r\nrecording it. Then everybody will be able \r\n"
+                            "to easily extract the CD.\r\n\r\nRelease date: October 6th 2000")
         << "the editor's memo ends after the release date";
     PressKeysIn(window.form, "alt+h a"); // the menu's About brings the same window forward
     EXPECT_EQ(TopWindows(Id(), "TAboutForm").size(), 1u);
@@ -529,7 +539,8 @@ TEST_F(EditorMainWindow, ASaveOntoAFullDiskKeepsTheOldFileAndLeavesNothingBeside
     ASSERT_NE(fill, INVALID_HANDLE_VALUE);
     const std::string chunk(512, 'x');
     DWORD written = 0;
-    while (WriteFile(fill, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr) && written == chunk.size()) {
+    while (WriteFile(fill, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr) &&
+           written == chunk.size()) {
     }
     CloseHandle(fill);
 

@@ -8,10 +8,10 @@
 
 namespace e2e {
 
-const ExpectedBox SavePrompt{"Warring", "File has changed\n\rDo you wish to save the file?", BoxIcon::Question,
-                             {IDYES, IDNO, IDCANCEL}};
-const ExpectedBox OverwriteQuestion{"Error", "This file already exist\n\rDo you wish to overwrite it?",
-                                    BoxIcon::Error, {IDYES, IDNO}};
+const ExpectedBox SavePrompt{
+    "Warring", "File has changed\n\rDo you wish to save the file?", BoxIcon::Question, {IDYES, IDNO, IDCANCEL}};
+const ExpectedBox OverwriteQuestion{
+    "Error", "This file already exist\n\rDo you wish to overwrite it?", BoxIcon::Error, {IDYES, IDNO}};
 const ExpectedBox NothingToEdit{"Error", "You got nothing to edit", BoxIcon::Error, {IDOK}};
 const ExpectedBox NoMoreRoom{"Error", "No more room", BoxIcon::Error, {IDOK}};
 const ExpectedBox ExtractExeNotFound{"Fatal Error", "EXTRACT.EXE not found!", BoxIcon::Error, {IDOK}};
@@ -40,7 +40,8 @@ void ExpectExtractorStampedFor(const std::string& program, const std::string& da
     std::uint32_t stamp = 0;
     for (std::size_t n = stampSize; n-- > 0;)
         stamp = stamp << 8 | static_cast<unsigned char>(copy[stampOffset + n]);
-    EXPECT_EQ(stamp, orbelin::ChecksumOfBytes(ReadWholeFile(dataFile))) << program << " is not stamped for " << dataFile;
+    EXPECT_EQ(stamp, orbelin::ChecksumOfBytes(ReadWholeFile(dataFile)))
+        << program << " is not stamped for " << dataFile;
 }
 
 EditorTest::EditorTest()

@@ -8,10 +8,9 @@
 namespace e2e {
 namespace {
 
-const orbelin::ProjectData Sample{
-    {Tab("Game", "RAR", "D:\\Data\\GAME.RAR", "Games"), Tab("Tools", "ZIP", "TOOLS.ZIP")},
-    {Button("Read me", "notepad.exe README.TXT")},
-    ""};
+const orbelin::ProjectData Sample{{Tab("Game", "RAR", "D:\\Data\\GAME.RAR", "Games"), Tab("Tools", "ZIP", "TOOLS.ZIP")},
+                                  {Button("Read me", "notepad.exe README.TXT")},
+                                  ""};
 
 // The extractor copy the editor started, found among its child processes; ended with the
 // test when it still runs.

@@ -26,8 +26,10 @@ void CollectFiles(const std::string& folder, const std::string& prefix, std::map
 
 } // namespace
 
-const ExpectedBox LinkWarning{"Error", "Some links will not work on other computers.\n\rDo you wish continue export?",
-                              BoxIcon::None, {IDYES, IDNO, IDCANCEL}};
+const ExpectedBox LinkWarning{"Error",
+                              "Some links will not work on other computers.\n\rDo you wish continue export?",
+                              BoxIcon::None,
+                              {IDYES, IDNO, IDCANCEL}};
 const ExpectedBox ExportDone{"Done", "Export done successfully", BoxIcon::Information, {IDOK}};
 const ExpectedBox ExportFailed{"Error", "Error happened during exporting", BoxIcon::Error, {IDOK}};
 
@@ -59,7 +61,8 @@ void ExportTest::OpenExport(const orbelin::ProjectData& project)
     window = StartAndShow("\"" + projectFile + "\"");
     exportWindow = ShowExport(window);
     if (!OpenFolderInList(exportWindow.cdRoot, Cd()))
-        throw std::runtime_error("cannot open " + Cd() + " in the CD root list; it shows " + TextOf(exportWindow.cdRoot));
+        throw std::runtime_error("cannot open " + Cd() + " in the CD root list; it shows " +
+                                 TextOf(exportWindow.cdRoot));
 }
 
 FindingsWindow ExportTest::WaitFindings()

@@ -32,9 +32,9 @@ std::string Describe(const WindowInfo& child)
 {
     const POINT at = OffsetInParent(child.hwnd);
     std::ostringstream text;
-    text << (child.name.empty() ? "" : child.name + " ") << child.className << " \"" << child.text << "\" at "
-         << at.x << "," << at.y << " size " << child.rect.right - child.rect.left << "x"
-         << child.rect.bottom - child.rect.top << (child.visible ? " visible" : " hidden");
+    text << (child.name.empty() ? "" : child.name + " ") << child.className << " \"" << child.text << "\" at " << at.x
+         << "," << at.y << " size " << child.rect.right - child.rect.left << "x" << child.rect.bottom - child.rect.top
+         << (child.visible ? " visible" : " hidden");
     return text.str();
 }
 
@@ -62,8 +62,7 @@ void PlaceStandin(const Scratch& scratch, const std::string& name)
     scratch.CopyIn(BuiltProgram("standin.exe"), name);
 }
 
-ExtractorRun::ExtractorRun(const std::string& program, const std::string& parameters,
-                           const std::string& startFolder)
+ExtractorRun::ExtractorRun(const std::string& program, const std::string& parameters, const std::string& startFolder)
     : process_("\"" + program + "\"" + (parameters.empty() ? "" : " " + parameters), startFolder)
 {
 }
@@ -104,8 +103,7 @@ DWORD ExtractorRun::WaitSilentEnd()
         return code.has_value();
     });
     if (!ended)
-        throw std::runtime_error("expected a silent end; the program still runs and shows " +
-                                 WhatItShows(process_));
+        throw std::runtime_error("expected a silent end; the program still runs and shows " + WhatItShows(process_));
     return *code;
 }
 

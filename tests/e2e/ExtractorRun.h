@@ -13,10 +13,7 @@
 
 // For comparing and printing places in test expectations.
 inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
-inline std::ostream& operator<<(std::ostream& out, const POINT& p)
-{
-    return out << "(" << p.x << "," << p.y << ")";
-}
+inline std::ostream& operator<<(std::ostream& out, const POINT& p) { return out << "(" << p.x << "," << p.y << ")"; }
 
 namespace e2e {
 
@@ -50,8 +47,7 @@ void PlaceStandin(const Scratch& scratch, const std::string& name);
 class ExtractorRun {
 public:
     // Starts the program with parameters (appended after its quoted path) in startFolder.
-    ExtractorRun(const std::string& program, const std::string& parameters,
-                 const std::string& startFolder);
+    ExtractorRun(const std::string& program, const std::string& parameters, const std::string& startFolder);
 
     Process& process() { return process_; }
     DWORD Id() const { return process_.Id(); }

@@ -134,18 +134,18 @@ TEST_F(HighDpi, MainWindowIsItsTableScaled)
                                });
     ExpectSizedToText(ChildNamed(form, "Notice"), "MS Sans Serif", 11);
     const HWND mainTab = ChildNamed(form, "MainTab");
-    ExpectScaledControls(mainTab, {
-                                      {"Icon", "WinuiPicture", 16, 26, 32, 32, true, TextUnset},
-                                      {"Installto", "Static", 16 + IconShift, 32, AnyWidth, AnyHeight, true,
-                                       "Install A to:"},
-                                      {"Drive", "ComboBox", 16, 64, 369, 19, true, TextUnset},
-                                      {"Directory", "ListBox", 16, 88, 369, 129, true, TextUnset},
-                                      {"Button1", "Button", 392, 64, 75, 25, true, "One"},
-                                      {"Button2", "Button", 392, 96, 75, 25, true, "Two"},
-                                      {"Button3", "Button", 392, 128, 75, 25, true, "Three"},
-                                      {"Install", "Button", 392, 160, 75, 25, true, "Install"},
-                                      {"Exit", "Button", 392, 192, 75, 25, true, "Exit"},
-                                  });
+    ExpectScaledControls(mainTab,
+                         {
+                             {"Icon", "WinuiPicture", 16, 26, 32, 32, true, TextUnset},
+                             {"Installto", "Static", 16 + IconShift, 32, AnyWidth, AnyHeight, true, "Install A to:"},
+                             {"Drive", "ComboBox", 16, 64, 369, 19, true, TextUnset},
+                             {"Directory", "ListBox", 16, 88, 369, 129, true, TextUnset},
+                             {"Button1", "Button", 392, 64, 75, 25, true, "One"},
+                             {"Button2", "Button", 392, 96, 75, 25, true, "Two"},
+                             {"Button3", "Button", 392, 128, 75, 25, true, "Three"},
+                             {"Install", "Button", 392, 160, 75, 25, true, "Install"},
+                             {"Exit", "Button", 392, 192, 75, 25, true, "Exit"},
+                         });
 
     ExpectSizedToText(ChildNamed(mainTab, "Installto"), "Arial", 21);
 
@@ -159,7 +159,8 @@ TEST_F(HighDpi, MainWindowIsItsTableScaled)
         otherPixels = static_cast<std::size_t>(std::count_if(shown.data.begin(), shown.data.end(),
                                                              [](std::uint32_t pixel) { return pixel != IconColour; }));
         return !shown.data.empty() && otherPixels == 0;
-    })) << otherPixels << " pixels of the icon's box show something else than the icon";
+    })) << otherPixels
+        << " pixels of the icon's box show something else than the icon";
 
     SavePicture(form, "main");
     ExitWithButton(form);
@@ -214,7 +215,8 @@ TEST_F(HighDpi, AboutWindowIsItsTableScaled)
         for (int x = 0; x < shown.width; ++x)
             faceOnEdges += shown.data[static_cast<std::size_t>((shown.height - 1) * shown.width + x)] == face.data[0];
         return faceOnEdges == 0;
-    })) << faceOnEdges << " pixels on the logo's right and bottom edges show the panel";
+    })) << faceOnEdges
+        << " pixels on the logo's right and bottom edges show the panel";
 
     SavePicture(about, "about");
     PostClose(about);
@@ -242,7 +244,8 @@ TEST_F(HighDpi, UnpackWindowIsItsTableScaled)
                                    {"Progress", "msctls_progress32", 12, 58, 396, 18, true, TextUnset},
                                    {"Cancel", "Button", 172, 88, 75, 25, true, "Cancel"},
                                });
-    SetWindowPos(question, nullptr, -4000, -4000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); // out of the picture
+    SetWindowPos(question, nullptr, -4000, -4000, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); // out of the picture
     SaveWindowPicture(form, ScreenshotFolder() + "\\unpack-" + std::to_string(dpi) + "dpi.bmp");
 
     AnswerMessageBox(question, IDYES);

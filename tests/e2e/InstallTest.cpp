@@ -36,11 +36,11 @@ protected:
 struct InstallCase {
     const char* name;
     orbelin::ListType tab;
-    std::vector<std::string> existing; // folders in the opened folder before Install
-    const char* folder;                // the target folder name
-    bool created;                      // whether that folder can exist afterwards
-    const char* program;               // nullptr: nothing is started
-    std::string command;               // "{target}" stands for the target path
+    std::vector<std::string> existing;  // folders in the opened folder before Install
+    const char* folder;                 // the target folder name
+    bool created;                       // whether that folder can exist afterwards
+    const char* program;                // nullptr: nothing is started
+    std::string command;                // "{target}" stands for the target path
     const char* fileInTheWay = nullptr; // a file of that name in the opened folder
 };
 
@@ -88,30 +88,71 @@ const char* const RarCommand = R"(unrar32.exe -y x "GAME1.RAR"  "{target}")";
 
 const InstallCase InstallCases[] = {
     {"Rar", Tab("Game1", "RAR", "GAME1.RAR"), {}, "Game1", true, "unrar32.exe", RarCommand},
-    {"Ace", Tab("Game2", "ACE", "data\\GAME2.ACE"), {}, "Game2", true, "unace.exe",
+    {"Ace",
+     Tab("Game2", "ACE", "data\\GAME2.ACE"),
+     {},
+     "Game2",
+     true,
+     "unace.exe",
      R"(unace.exe x "data\GAME2.ACE"  "{target}" -y)"},
-    {"Zip", Tab("Tools", "ZIP", "\\tools.zip", "Utilities"), {}, "Utilities", true, "pkunzip.exe",
+    {"Zip",
+     Tab("Tools", "ZIP", "\\tools.zip", "Utilities"),
+     {},
+     "Utilities",
+     true,
+     "pkunzip.exe",
      R"(pkunzip /o "\tools.zip"  "{target}")"},
     // The extractor keeps three characters of the type line.
     {"TypeLineRarxIsRar", Tab("Game1", "RARX", "GAME1.RAR"), {}, "Game1", true, "unrar32.exe", RarCommand},
-    {"TypeLineWithTradeMarkSignIsRar", Tab("Game1", "RAR\x99", "GAME1.RAR"), {}, "Game1", true, "unrar32.exe",
+    {"TypeLineWithTradeMarkSignIsRar",
+     Tab("Game1", "RAR\x99", "GAME1.RAR"),
+     {},
+     "Game1",
+     true,
+     "unrar32.exe",
      RarCommand},
     {"LowerCaseTypeStartsNothing", Tab("Game1", "rar", "GAME1.RAR"), {}, "Game1", true, nullptr, ""},
     {"EmptyTypeStartsNothing", Tab("Game1", "", "GAME1.RAR"), {}, "Game1", true, nullptr, ""},
     {"TabNameWithBlank", Tab("Game 1", "RAR", "GAME1.RAR"), {}, "Game 1", true, "unrar32.exe", RarCommand},
-    {"NewDirUnderMissingFolderFallsBackToTabName", Tab("Game1", "RAR", "GAME1.RAR", "Missing\\Files"), {},
-     "Game1", true, "unrar32.exe", RarCommand},
-    {"NewDirUnderExistingFolder", Tab("Game1", "RAR", "GAME1.RAR", "Games\\Game1"), {"Games"},
-     "Games\\Game1", true, "unrar32.exe", RarCommand},
-    {"ExistingNewDirStaysTheTarget", Tab("Game1", "RAR", "GAME1.RAR", "Games"), {"Games"}, "Games", true,
-     "unrar32.exe", RarCommand},
+    {"NewDirUnderMissingFolderFallsBackToTabName",
+     Tab("Game1", "RAR", "GAME1.RAR", "Missing\\Files"),
+     {},
+     "Game1",
+     true,
+     "unrar32.exe",
+     RarCommand},
+    {"NewDirUnderExistingFolder",
+     Tab("Game1", "RAR", "GAME1.RAR", "Games\\Game1"),
+     {"Games"},
+     "Games\\Game1",
+     true,
+     "unrar32.exe",
+     RarCommand},
+    {"ExistingNewDirStaysTheTarget",
+     Tab("Game1", "RAR", "GAME1.RAR", "Games"),
+     {"Games"},
+     "Games",
+     true,
+     "unrar32.exe",
+     RarCommand},
     // A folder that the system refuses to create for another reason than a missing path
     // (an invalid name, a file in the way) stays the target, and the program is started all
     // the same, as on a read-only medium.
-    {"UncreatableNewDirStillStartsTheProgram", Tab("Game1", "RAR", "GAME1.RAR", "Bad|Name"), {}, "Bad|Name",
-     false, "unrar32.exe", RarCommand},
-    {"NewDirNameTakenByAFileStaysTheTarget", Tab("Game1", "RAR", "GAME1.RAR", "Games"), {}, "Games", false,
-     "unrar32.exe", RarCommand, "Games"},
+    {"UncreatableNewDirStillStartsTheProgram",
+     Tab("Game1", "RAR", "GAME1.RAR", "Bad|Name"),
+     {},
+     "Bad|Name",
+     false,
+     "unrar32.exe",
+     RarCommand},
+    {"NewDirNameTakenByAFileStaysTheTarget",
+     Tab("Game1", "RAR", "GAME1.RAR", "Games"),
+     {},
+     "Games",
+     false,
+     "unrar32.exe",
+     RarCommand,
+     "Games"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Install, Install, ::testing::ValuesIn(InstallCases),
@@ -143,8 +184,7 @@ TEST_F(InstallTest, PressedTwiceStartsTheProgramTwice)
     const auto launches = WaitStarts(2);
     ASSERT_EQ(launches.size(), 2u);
     EXPECT_EQ(launches[0].commandLine, launches[1].commandLine);
-    EXPECT_EQ(launches[0].commandLine,
-              "unrar32.exe -y x \"GAME1.RAR\"  \"" + TextOf(window.directory) + "\\Game1\"");
+    EXPECT_EQ(launches[0].commandLine, "unrar32.exe -y x \"GAME1.RAR\"  \"" + TextOf(window.directory) + "\\Game1\"");
     EXPECT_FALSE(WaitMessageBox(run->Id(), 0)) << "the existing folder was reported";
     ExpectExitByButton(window);
 }
@@ -157,8 +197,7 @@ TEST_F(InstallTest, InstallUsesTheSelectedTab)
     ASSERT_TRUE(Click(window.install));
     const auto launches = WaitStarts(1);
     ASSERT_EQ(launches.size(), 1u);
-    EXPECT_EQ(launches[0].commandLine,
-              "unace.exe x \"GAME2.ACE\"  \"" + TextOf(window.directory) + "\\Second\" -y");
+    EXPECT_EQ(launches[0].commandLine, "unace.exe x \"GAME2.ACE\"  \"" + TextOf(window.directory) + "\\Second\" -y");
     EXPECT_TRUE(scratch.IsFolder("target\\Second"));
     EXPECT_FALSE(scratch.IsFolder("target\\Game1"));
     ExpectExitByButton(window);
@@ -206,8 +245,7 @@ TEST_P(OpenedFolder, IsWhereInstallCreatesTheTarget)
     ASSERT_TRUE(Click(window.install));
     auto launches = WaitStarts(1);
     ASSERT_EQ(launches.size(), 1u);
-    EXPECT_EQ(launches[0].commandLine,
-              "unrar32.exe -y x \"GAME1.RAR\"  \"" + TextOf(window.directory) + "\\Game1\"");
+    EXPECT_EQ(launches[0].commandLine, "unrar32.exe -y x \"GAME1.RAR\"  \"" + TextOf(window.directory) + "\\Game1\"");
     EXPECT_TRUE(scratch.IsFolder("target\\Game1")) << "a highlighted entry is not the opened folder";
 
     GetParam().open(window.directory, sub);
@@ -216,8 +254,7 @@ TEST_P(OpenedFolder, IsWhereInstallCreatesTheTarget)
     ASSERT_TRUE(Click(window.install));
     launches = WaitStarts(2);
     ASSERT_EQ(launches.size(), 2u);
-    EXPECT_EQ(launches[1].commandLine,
-              "unrar32.exe -y x \"GAME1.RAR\"  \"" + TextOf(window.directory) + "\\Game1\"");
+    EXPECT_EQ(launches[1].commandLine, "unrar32.exe -y x \"GAME1.RAR\"  \"" + TextOf(window.directory) + "\\Game1\"");
     EXPECT_TRUE(scratch.IsFolder("target\\Sub\\Game1"));
     ExpectExitByButton(window);
 }
@@ -235,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Install, OpenedFolder, ::testing::ValuesIn(OpenCases),
 TEST_F(InstallTest, ExtraButtonsStartTheirCommandsUnchanged)
 {
     const MainWindow window = StartAndShow({{Tab("Game1", "RAR", "GAME1.RAR")},
-                                            {Button("Setup", R"(setup.exe /s "two words"  x)"),
-                                             Button("Nothing", ""), Button("Read me", "readme.exe readme.txt")},
+                                            {Button("Setup", R"(setup.exe /s "two words"  x)"), Button("Nothing", ""),
+                                             Button("Read me", "readme.exe readme.txt")},
                                             ""});
     ASSERT_TRUE(Click(window.extraButtons[0]));
     auto launches = WaitStarts(1);
@@ -262,10 +299,10 @@ TEST_F(InstallTest, LongCommandLinesStartWholeOrNotAtAll)
 {
     const std::string whole = "setup.exe " + std::string(20000, 'a');
     const std::string tooLong = "setup.exe " + std::string(70000, 'b');
-    const MainWindow window = StartAndShow({{Tab("Game1", "RAR", "GAME1.RAR")},
-                                            {Button("Whole", whole), Button("Too long", tooLong),
-                                             Button("Read me", "readme.exe after")},
-                                            ""});
+    const MainWindow window =
+        StartAndShow({{Tab("Game1", "RAR", "GAME1.RAR")},
+                      {Button("Whole", whole), Button("Too long", tooLong), Button("Read me", "readme.exe after")},
+                      ""});
     ASSERT_TRUE(Click(window.extraButtons[0]));
     ASSERT_TRUE(Click(window.extraButtons[1]));
     EXPECT_FALSE(WaitMessageBox(run->Id(), 0));
@@ -315,8 +352,9 @@ TEST_F(InstallTest, ExtraButtonsOnADocumentOpenItWithItsProgram)
     PlaceStandin(scratch, "cd\\txtopen.exe");
     const TextFileOpener opener(Cd("txtopen.exe"));
     scratch.WriteFile("README.TXT", "read me");
-    const MainWindow window = StartAndShow(
-        {{Tab("Game1", "RAR", "GAME1.RAR")}, {Button("Read me", "..\\README.TXT"), Button("Gone", "..\\GONE.TXT")}, ""});
+    const MainWindow window = StartAndShow({{Tab("Game1", "RAR", "GAME1.RAR")},
+                                            {Button("Read me", "..\\README.TXT"), Button("Gone", "..\\GONE.TXT")},
+                                            ""});
     ASSERT_TRUE(Click(window.extraButtons[0]));
     const auto launches = WaitStarts(1);
     ASSERT_EQ(launches.size(), 1u);

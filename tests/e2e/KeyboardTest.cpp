@@ -14,10 +14,14 @@ constexpr DWORD KeyEffectTimeoutMs = 5000;
 // The controls that take the focus, by the names a reader of the window's table knows.
 std::vector<std::pair<std::string, HWND>> Stops(const MainWindow& window)
 {
-    return {{"MainTab", window.mainTab},         {"Exit", window.exit},
-            {"Directory", window.directory},     {"Install", window.install},
-            {"Button1", window.extraButtons[0]}, {"Button2", window.extraButtons[1]},
-            {"Button3", window.extraButtons[2]}, {"Drive", window.drive},
+    return {{"MainTab", window.mainTab},
+            {"Exit", window.exit},
+            {"Directory", window.directory},
+            {"Install", window.install},
+            {"Button1", window.extraButtons[0]},
+            {"Button2", window.extraButtons[1]},
+            {"Button3", window.extraButtons[2]},
+            {"Drive", window.drive},
             {"About", window.about}};
 }
 
@@ -114,22 +118,28 @@ TEST_F(KeyboardTest, ArrowsOnTheStripAndCtrlTabAnywhereTurnTheTabsAsAClickDoes)
     StartWithFocusOnTheStrip({tabs, {}, ""});
     ASSERT_FALSE(HasFatalFailure());
     const TabStep steps[] = {
-        {"Right", 1, "MainTab"},          {"Right", 2, "MainTab"},
-        {"Left", 1, "MainTab"},           {"ctrl+Tab", 2, "MainTab"},
-        {"ctrl+Tab", 0, "MainTab"},       {"ctrl+shift+Tab", 2, "MainTab"},
-        {"Tab", 2, "Exit"},               {"ctrl+Tab", 0, "Exit"},
-        {"ctrl+shift+Tab", 2, "Exit"},    {"ctrl+shift+Tab", 1, "Exit"},
+        {"Right", 1, "MainTab"},
+        {"Right", 2, "MainTab"},
+        {"Left", 1, "MainTab"},
+        {"ctrl+Tab", 2, "MainTab"},
+        {"ctrl+Tab", 0, "MainTab"},
+        {"ctrl+shift+Tab", 2, "MainTab"},
+        {"Tab", 2, "Exit"},
+        {"ctrl+Tab", 0, "Exit"},
+        {"ctrl+shift+Tab", 2, "Exit"},
+        {"ctrl+shift+Tab", 1, "Exit"},
         // The strip's own keys go on from the tab chosen meanwhile.
-        {"shift+Tab", 1, "MainTab"},      {"Left", 0, "MainTab"},
+        {"shift+Tab", 1, "MainTab"},
+        {"Left", 0, "MainTab"},
     };
     for (const TabStep& step : steps) {
         SCOPED_TRACE(std::string(step.keys) + " to tab " + std::to_string(step.selected));
         const orbelin::ListType& tab = tabs[static_cast<std::size_t>(step.selected)];
         const std::string label = "Install " + tab.TabName + " to:";
         PressKeys(step.keys);
-        EXPECT_TRUE(WaitUntil(
-            [&] { return SelectedTab(window.mainTab) == step.selected && TextOf(window.installto) == label; },
-            KeyEffectTimeoutMs))
+        EXPECT_TRUE(
+            WaitUntil([&] { return SelectedTab(window.mainTab) == step.selected && TextOf(window.installto) == label; },
+                      KeyEffectTimeoutMs))
             << "tab " << SelectedTab(window.mainTab) << ", label \"" << TextOf(window.installto) << "\"";
         const bool hasIcon = !tab.IconFile.empty();
         EXPECT_EQ(IsWindowVisible(window.icon) != FALSE, hasIcon);
@@ -154,8 +164,9 @@ TEST_P(KeyboardInstall, StartsTheCommandOfTheTabChosen)
     for (const char* program : {"unrar32.exe", "pkunzip.exe"})
         PlaceStandin(scratch, std::string("cd\\") + program);
     scratch.CreateFolder("target");
-    StartWithFocusOnTheStrip(
-        {{Tab("Game1", "RAR", "GAME1.RAR"), Tab("Tools", "ZIP", "\\tools.zip", "Utilities")}, {}, scratch.Join("target")});
+    StartWithFocusOnTheStrip({{Tab("Game1", "RAR", "GAME1.RAR"), Tab("Tools", "ZIP", "\\tools.zip", "Utilities")},
+                              {},
+                              scratch.Join("target")});
     ASSERT_FALSE(HasFatalFailure());
 
     PressKeys(GetParam().keys);

@@ -12,8 +12,8 @@ class MainWindowTest : public ExtractorTest {};
 
 TEST_F(MainWindowTest, ShowsTheTabsLabelButtonsAndFolderOfTheDataFile)
 {
-    const MainWindow window = StartAndShow(
-        {{Tab("A", "RAR", "A.RAR"), Tab("B", "ACE", "B.ACE"), Tab("C", "ZIP", "C.ZIP")}, {}, "Games"});
+    const MainWindow window =
+        StartAndShow({{Tab("A", "RAR", "A.RAR"), Tab("B", "ACE", "B.ACE"), Tab("C", "ZIP", "C.ZIP")}, {}, "Games"});
 
     EXPECT_EQ(TextOf(window.form), "Orbelin by Thandry");
     EXPECT_EQ(ClientSize(window.form).cx, 484);
@@ -168,8 +168,7 @@ TEST_P(StartupFailure, IsReportedAndTheWindowShowsWhatWasFilled)
     EXPECT_EQ(TabTexts(window.mainTab), GetParam().tabs);
     EXPECT_FALSE(IsWindowVisible(window.icon));
     EXPECT_EQ(InstalltoPlace(window), InstalltoDesignPlace);
-    EXPECT_TRUE(SamePath(TextOf(window.directory), scratch.Join(GetParam().directory)))
-        << TextOf(window.directory);
+    EXPECT_TRUE(SamePath(TextOf(window.directory), scratch.Join(GetParam().directory))) << TextOf(window.directory);
     // The window still works with what was read; without a tab Install does nothing.
     EXPECT_TRUE(Click(window.install));
     EXPECT_FALSE(WaitMessageBox(run->Id(), 0));
@@ -179,19 +178,24 @@ TEST_P(StartupFailure, IsReportedAndTheWindowShowsWhatWasFilled)
 
 const StartupFailureCase StartupFailureCases[] = {
     {"IconFileMissing",
-     Lines({Separator, "*Game1", "GAME1.RAR", "RAR", ">absent.bmp<", Separator, "*Tools", "TOOLS.ZIP", "ZIP",
-            Separator, "$Games", Separator}),
-     {"Game1", "Tools"}, "cd\\Games"},
+     Lines({Separator, "*Game1", "GAME1.RAR", "RAR", ">absent.bmp<", Separator, "*Tools", "TOOLS.ZIP", "ZIP", Separator,
+            "$Games", Separator}),
+     {"Game1", "Tools"},
+     "cd\\Games"},
     {"IconOfAnUnknownKind",
      Lines({Separator, "*Game1", "GAME1.RAR", "RAR", ">notes.txt<", Separator, "$Games", Separator}),
-     {"Game1"}, "cd\\Games"},
+     {"Game1"},
+     "cd\\Games"},
     // The missing first level makes the default folder uncreatable; the icon step after it
     // is skipped, so the first tab's good icon stays hidden.
     {"DefaultFolderCannotBeCreated",
      Lines({Separator, "*Game1", "GAME1.RAR", "RAR", ">game.bmp<", Separator, "$Missing\\Games", Separator}),
-     {"Game1"}, "start"},
+     {"Game1"},
+     "start"},
     {"DefaultFolderFailsBeforeAnyTab",
-     Lines({Separator, "$Missing\\Games", Separator, "*Game1", "GAME1.RAR", "RAR", Separator}), {}, "start"},
+     Lines({Separator, "$Missing\\Games", Separator, "*Game1", "GAME1.RAR", "RAR", Separator}),
+     {},
+     "start"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, StartupFailure, ::testing::ValuesIn(StartupFailureCases),
@@ -216,8 +220,11 @@ TEST_F(MainWindowTest, SelectingTabsChangesOnlyTheLabelAndTheIcon)
     EXPECT_FALSE(IsWindowVisible(window.icon)) << "the first tab has no icon";
     const std::string directory = TextOf(window.directory);
 
-    const TabStep steps[] = {{1, "Install B to:", true},  {2, "Install C to:", false}, {3, "Install D to:", true},
-                             {1, "Install B to:", true},  {0, "Install A to:", false}};
+    const TabStep steps[] = {{1, "Install B to:", true},
+                             {2, "Install C to:", false},
+                             {3, "Install D to:", true},
+                             {1, "Install B to:", true},
+                             {0, "Install A to:", false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.label);
         ASSERT_TRUE(ClickTab(window.mainTab, step.tab)) << "tab not selected";
@@ -234,8 +241,8 @@ TEST_F(MainWindowTest, SelectingTabsChangesOnlyTheLabelAndTheIcon)
 TEST_F(MainWindowTest, IconFailingOnTabChangeIsReportedAndTheOldIconStays)
 {
     scratch.WriteFile("cd\\a.bmp", BitmapFile(0xAA3333));
-    const MainWindow window = StartAndShow(
-        {{Tab("A", "RAR", "A.RAR", "", "a.bmp"), Tab("B", "RAR", "B.RAR", "", "absent.bmp")}, {}, ""});
+    const MainWindow window =
+        StartAndShow({{Tab("A", "RAR", "A.RAR", "", "a.bmp"), Tab("B", "RAR", "B.RAR", "", "absent.bmp")}, {}, ""});
     ASSERT_TRUE(IsWindowVisible(window.icon));
 
     ASSERT_TRUE(ClickTab(window.mainTab, 1));

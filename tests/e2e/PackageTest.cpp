@@ -31,8 +31,9 @@ TEST_F(PackageTest, TheEditorFromTheUnzippedReleaseExportsTheExampleWithNothingM
     const EditorWindow window = WaitMainWindow();
     PressOpen(window);
     Choose(example);
-    ASSERT_TRUE(WaitUntil([&] { return Tabs(window) == std::vector<std::string>{"Demo Game", "Tools", "Extras"}; }))
-        << "the example is not open";
+    ASSERT_TRUE(WaitUntil([&] {
+        return Tabs(window) == std::vector<std::string>{"Demo Game", "Tools", "Extras"};
+    })) << "the example is not open";
 
     const ExportWindow exportWindow = ShowExport(window);
     PostMessageA(exportWindow.drive, WM_CHAR, 'd', 1); // as typing D in the Drive box
@@ -41,7 +42,8 @@ TEST_F(PackageTest, TheEditorFromTheUnzippedReleaseExportsTheExampleWithNothingM
     PostClick(exportWindow.exportButton);
     Answer(ExportDone, IDOK); // not a box naming files that could not be copied
 
-    EXPECT_EQ(ReadWholeFile("D:\\autorun.inf"), "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n");
+    EXPECT_EQ(ReadWholeFile("D:\\autorun.inf"),
+              "[AUTORUN]\r\nopen=AUTORUN\\AUTORUN.EXE\r\nicon=AUTORUN\\AUTORUN.ICO\r\n");
     EXPECT_EQ(NamesUnder("D:\\autorun"), (std::vector<std::string>{"autorun.exe", "autorun.ico", "extract.dat",
                                                                    "pkunzip.exe", "unace.exe", "unrar32.exe"}));
     for (const char* name : {"autorun.ico", "pkunzip.exe", "unace.exe", "unrar32.exe"})

@@ -13,10 +13,7 @@ namespace e2e {
 
 namespace {
 
-std::string Joined(const std::string& folder, const std::string& name)
-{
-    return folder + "\\" + name;
-}
+std::string Joined(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 // Parameterised tests carry "/" in their names; a folder name cannot.
 std::string FolderNameOfRunningTest()
@@ -201,9 +198,8 @@ void RemoveTree(const std::string& path) { RemoveWideTree(LongWide(path)); }
 
 bool SamePath(const std::string& a, const std::string& b)
 {
-    return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(),
-                          static_cast<int>(a.size()), b.data(), static_cast<int>(b.size())) ==
-           CSTR_EQUAL;
+    return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 } // namespace e2e

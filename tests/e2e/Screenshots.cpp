@@ -40,21 +40,22 @@ void Save(HWND window, const char* name)
     SaveRect(rect, name);
 }
 
-const orbelin::ProjectData Demo{
-    {Tab("Demo Game", "RAR", "D:\\GAME.RAR", "", "disk.ico"), Tab("Tools", "ZIP", "D:\\TOOLS.ZIP", "Demo Tools"),
-     Tab("Extras", "ACE", "D:\\EXTRAS.ACE")},
-    {Button("Read Me", "notepad.exe D:\\README.TXT"), Button("Setup", "D:\\SETUP.EXE")},
-    "C:\\Orbelin Demo"};
+const orbelin::ProjectData Demo{{Tab("Demo Game", "RAR", "D:\\GAME.RAR", "", "disk.ico"),
+                                 Tab("Tools", "ZIP", "D:\\TOOLS.ZIP", "Demo Tools"),
+                                 Tab("Extras", "ACE", "D:\\EXTRAS.ACE")},
+                                {Button("Read Me", "notepad.exe D:\\README.TXT"), Button("Setup", "D:\\SETUP.EXE")},
+                                "C:\\Orbelin Demo"};
 
 class ExtractorPictures : public ExtractorTest {};
 
 TEST_F(ExtractorPictures, MainAboutAndHelpWindows)
 {
     scratch.WriteFile("cd\\game1.bmp", BitmapFile(0x2060C0));
-    const MainWindow window = StartAndShow(
-        {{Tab("Game1", "RAR", "GAME1.RAR", "", "game1.bmp"), Tab("Tools", "ZIP", "\\tools.zip", "Utilities")},
-         {Button("Press Here", "INSTALL.EXE"), Button("Read me", "notepad.exe readme.txt")},
-         "Games"});
+    const MainWindow window =
+        StartAndShow({{Tab("Game1", "RAR", "GAME1.RAR", "", "game1.bmp"),
+                       Tab("Tools", "ZIP", "\\tools.zip", "Utilities")},
+                      {Button("Press Here", "INSTALL.EXE"), Button("Read me", "notepad.exe readme.txt")},
+                      "Games"});
     Save(window.form, "extract-main");
 
     ASSERT_TRUE(Click(window.about));
@@ -144,19 +145,23 @@ TEST_F(EditorPictures, ExportWindowAndTheCheckOfTheArchives)
     tools[tools.find("Read me first.")] = 'r';
     scratch.WriteFile("cd\\TOOLS.ZIP", tools);
     MakeZip(scratch, "cd\\MOVIES.ZIP", "deflated", {{"INTRO.AVI", "zeros:2000000000"}});
-    const EditorWindow window = StartAndShow("\"" + PlaceProject("demo.obq", {{Tab("Demo Game", "RAR", scratch.Join("cd\\GAME.RAR")),
-                                                                               Tab("Tools", "ZIP", scratch.Join("cd\\TOOLS.ZIP")),
-                                                                               Tab("Movies", "ZIP", scratch.Join("cd\\MOVIES.ZIP"))},
-                                                                              {Button("Read Me", "notepad.exe README.TXT")},
-                                                                              "C:\\Orbelin Demo"}) +
-                                             "\"");
+    const EditorWindow window =
+        StartAndShow("\"" +
+                     PlaceProject("demo.obq", {{Tab("Demo Game", "RAR", scratch.Join("cd\\GAME.RAR")),
+                                                Tab("Tools", "ZIP", scratch.Join("cd\\TOOLS.ZIP")),
+                                                Tab("Movies", "ZIP", scratch.Join("cd\\MOVIES.ZIP"))},
+                                               {Button("Read Me", "notepad.exe README.TXT")},
+                                               "C:\\Orbelin Demo"}) +
+                     "\"");
     PressKeysIn(window.form, "ctrl+e");
     const HWND exportForm = Shown("TExportForm");
     ASSERT_TRUE(OpenFolderInList(ChildNamed(exportForm, "CDRoot"), scratch.Join("cd")));
     SetTextOf(ChildNamed(exportForm, "ImageFile"), Files("DEMO.ISO"));
     PostClick(ChildNamed(exportForm, "TestArchives"));
     const HWND progress = ChildNamed(exportForm, "CheckProgress");
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(ChildNamed(exportForm, "TestArchives"), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return SendMessageA(ChildNamed(exportForm, "TestArchives"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }));
     Save(exportForm, "editor-export");
 
     PostClick(ChildNamed(exportForm, "Export"));

@@ -27,8 +27,7 @@ std::vector<Launch> ReadLaunches(const std::string& folder)
         return launches;
     for (const auto& record : Split(log, '\n')) {
         const auto fields = Split(record, '\t');
-        launches.push_back({fields.at(0), fields.size() > 1 ? fields[1] : "",
-                            fields.size() > 2 ? fields[2] : ""});
+        launches.push_back({fields.at(0), fields.size() > 1 ? fields[1] : "", fields.size() > 2 ? fields[2] : ""});
     }
     return launches;
 }

@@ -16,7 +16,6 @@ struct Launch {
 };
 
 // Waits until standin.log in the folder holds at least count records and returns them all.
-std::vector<Launch> WaitLaunches(const std::string& folder, std::size_t count,
-                                 DWORD timeoutMs = DefaultTimeoutMs);
+std::vector<Launch> WaitLaunches(const std::string& folder, std::size_t count, DWORD timeoutMs = DefaultTimeoutMs);
 
 } // namespace e2e

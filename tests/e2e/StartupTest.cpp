@@ -97,8 +97,8 @@ TEST_P(NoTab, SaysSoWithoutIconAndEndsWithStatusZero)
 }
 
 const NoTabCase NoTabCases[] = {
-    {"ButtonsAndDefaultFolderButNoTab",
-     Lines({Separator, "@Readme", "readme.exe", Separator, "$Games", Separator}), true},
+    {"ButtonsAndDefaultFolderButNoTab", Lines({Separator, "@Readme", "readme.exe", Separator, "$Games", Separator}),
+     true},
     {"EmptyFileBesideUnstampedExtractor", "", false},
     // Lines ended by line feeds alone make one single line.
     {"LinesEndedByLineFeedsAlone", Separator + "\n*Game1\nGAME1.RAR\nRAR\n" + Separator + "\n$\n", true},
@@ -113,10 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Startup, NoTab, ::testing::ValuesIn(NoTabCases),
 
 // The two projects hold the same bytes in another order, so one stamp fits both and only
 // the order of the tabs tells which file was read.
-const orbelin::ProjectData TempProject{
-    {Tab("Alpha", "RAR", "A.RAR"), Tab("Beta", "RAR", "B.RAR")}, {}, ""};
-const orbelin::ProjectData OwnProject{
-    {Tab("Beta", "RAR", "A.RAR"), Tab("Alpha", "RAR", "B.RAR")}, {}, ""};
+const orbelin::ProjectData TempProject{{Tab("Alpha", "RAR", "A.RAR"), Tab("Beta", "RAR", "B.RAR")}, {}, ""};
+const orbelin::ProjectData OwnProject{{Tab("Beta", "RAR", "A.RAR"), Tab("Alpha", "RAR", "B.RAR")}, {}, ""};
 
 struct DataFileChoiceCase {
     const char* name;
@@ -125,8 +123,7 @@ struct DataFileChoiceCase {
     std::vector<std::string> tabs;
 };
 
-class DataFileChoice : public ExtractorTest,
-                       public ::testing::WithParamInterface<DataFileChoiceCase> {};
+class DataFileChoice : public ExtractorTest, public ::testing::WithParamInterface<DataFileChoiceCase> {};
 
 TEST_P(DataFileChoice, ShowsTheTabsOfTheFileItReads)
 {
@@ -164,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Startup, DataFileChoice, ::testing::ValuesIn(DataFileCh
 
 struct DefaultFolderCase {
     const char* name;
-    std::vector<std::string> lines;      // default-folder lines; "<abs>" is scratch\abs
-    std::string shown;                   // relative to the scratch folder
-    std::vector<std::string> created;    // relative to the scratch folder
+    std::vector<std::string> lines;   // default-folder lines; "<abs>" is scratch\abs
+    std::string shown;                // relative to the scratch folder
+    std::vector<std::string> created; // relative to the scratch folder
 };
 
 class DefaultFolder : public ExtractorTest, public ::testing::WithParamInterface<DefaultFolderCase> {};

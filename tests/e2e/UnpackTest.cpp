@@ -72,7 +72,8 @@ enum class Tool { Bsdtar, SevenZip, Unar };
 
 // What the tool unpacks from the archive, or the set of volumes it begins (full Windows
 // paths, in order).
-std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std::vector<std::string>& volumes, Tool tool)
+std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std::vector<std::string>& volumes,
+                                              Tool tool)
 {
     const std::string into = Quoted(HostPath(scratch.Join("reference")));
     const std::string first = Quoted(HostPath(volumes.front()));
@@ -97,8 +98,8 @@ std::map<std::wstring, std::string> Reference(const Scratch& scratch, const std:
 
 // The trees alike, name by name: each difference told briefly (the bytes of a file and
 // "@" and its time, "<folder>"); without times, for a tool that rounds them otherwise.
-void ExpectSameTree(const std::map<std::wstring, std::string>& actual, const std::map<std::wstring, std::string>& expected,
-                    bool times = true)
+void ExpectSameTree(const std::map<std::wstring, std::string>& actual,
+                    const std::map<std::wstring, std::string>& expected, bool times = true)
 {
     const auto brief = [times](const std::string& content) {
         const std::size_t at = content.rfind('@');
@@ -132,7 +133,8 @@ int FileCount(const std::map<std::wstring, std::string>& tree)
 
 std::string InstalledText(int files, const std::string& archive, const std::string& target)
 {
-    return std::to_string(files) + (files == 1 ? " file of " : " files of ") + archive + " installed in " + target + ".";
+    return std::to_string(files) + (files == 1 ? " file of " : " files of ") + archive + " installed in " + target +
+           ".";
 }
 
 // The count that closes the box of an archive not installed completely.
@@ -145,18 +147,19 @@ std::string CountText(int files, const std::string& target)
 // folder, text that packs well and bytes that do not.
 void MakeSampleTree(const Scratch& scratch, const std::string& folder)
 {
-    scratch.WriteFile("make-tree.py",
-                      "import os, random, sys\n"
-                      "root = sys.argv[1]\n"
-                      "for d in ['docs/empty', '\\u65e5\\u672c']:\n"
-                      "    os.makedirs(os.path.join(root, d), exist_ok=True)\n"
-                      "random.seed(7)\n"
-                      "files = {'readme.txt': b'Read me first.\\r\\n', 'zero.bin': b'',\n"
-                      "         'docs/manual.txt': b''.join(b'line %d of the manual\\r\\n' % (i % 97) for i in range(4000)),\n"
-                      "         'docs/noise.bin': bytes(random.getrandbits(8) for _ in range(30000)),\n"
-                      "         '\\u65e5\\u672c/\\u8a9e.txt': 'a name outside the code page'.encode()}\n"
-                      "for name, data in files.items():\n"
-                      "    open(os.path.join(root, name), 'wb').write(data)\n");
+    scratch.WriteFile(
+        "make-tree.py",
+        "import os, random, sys\n"
+        "root = sys.argv[1]\n"
+        "for d in ['docs/empty', '\\u65e5\\u672c']:\n"
+        "    os.makedirs(os.path.join(root, d), exist_ok=True)\n"
+        "random.seed(7)\n"
+        "files = {'readme.txt': b'Read me first.\\r\\n', 'zero.bin': b'',\n"
+        "         'docs/manual.txt': b''.join(b'line %d of the manual\\r\\n' % (i % 97) for i in range(4000)),\n"
+        "         'docs/noise.bin': bytes(random.getrandbits(8) for _ in range(30000)),\n"
+        "         '\\u65e5\\u672c/\\u8a9e.txt': 'a name outside the code page'.encode()}\n"
+        "for name, data in files.items():\n"
+        "    open(os.path.join(root, name), 'wb').write(data)\n");
     ASSERT_EQ(RunOnHost("python3 " + Quoted(HostPath(scratch.Join("make-tree.py"))) + " " +
                         Quoted(HostPath(scratch.Join(folder)))),
               0);
@@ -256,9 +259,10 @@ TEST(Unpack, EachFormatAndMethodIsUnpackedAsANativeToolUnpacksIt)
         const std::string target = scratch.Join("Games\\Game 1");
         const Outcome outcome = Unpack(c.line("..\\DATA\\" + name, target), scratch.Join("AUTORUN"));
         const std::string installed = InstalledText(FileCount(reference), name, target);
-        EXPECT_TRUE(BoxShows(outcome.box.text, c.link.empty() ? installed
-                                                   : name + " was not installed completely.\n\nNot installed:\n" + c.link +
-                                                         ": it is a link.\n\n" + CountText(FileCount(reference), target)));
+        EXPECT_TRUE(BoxShows(outcome.box.text,
+                             c.link.empty() ? installed
+                                            : name + " was not installed completely.\n\nNot installed:\n" + c.link +
+                                                  ": it is a link.\n\n" + CountText(FileCount(reference), target)));
         EXPECT_EQ(outcome.box.caption, "Installing " + name);
         EXPECT_EQ(outcome.exitCode, c.link.empty() ? 0u : 1u);
         // Names, bytes, times, folders. libarchive reads a ZIP's time to the two seconds of
@@ -276,8 +280,8 @@ TEST(Unpack, VolumeSetsFromTheirFirstVolume)
     struct VolumeCase {
         std::string label;
         std::vector<std::pair<std::string, std::string>> files; // fixture, its name in DATA
-        std::string named;                                       // on the command line
-        Tool reference;      // of the fixtures
+        std::string named;                                      // on the command line
+        Tool reference;                                         // of the fixtures
         std::string failure; // the box's middle part, for a set that is not installed
     };
     const auto rar4 = [](std::initializer_list<int> parts) {
@@ -294,15 +298,20 @@ TEST(Unpack, VolumeSetsFromTheirFirstVolume)
         // Solid, each file's data cut between volumes.
         {"RAR 3 solid, NAME.rar NAME.r00, named in other letter case", solidOld, "game.rar", Tool::Unar, ""},
         {"RAR 3, a file across three volumes, NAME.PARTN.RAR",
-         {{"rar3-vols.part1.rar", "GAME.PART1.RAR"}, {"rar3-vols.part2.rar", "GAME.PART2.RAR"},
+         {{"rar3-vols.part1.rar", "GAME.PART1.RAR"},
+          {"rar3-vols.part2.rar", "GAME.PART2.RAR"},
           {"rar3-vols.part3.rar", "GAME.PART3.RAR"}},
-         "GAME.PART1.RAR", Tool::Unar, ""},
+         "GAME.PART1.RAR",
+         Tool::Unar,
+         ""},
         {"RAR 5 solid, NAME.part01.rar",
          {{"test_read_format_rar5_multiarchive_solid.part01.rar", "GAME.part01.rar"},
           {"test_read_format_rar5_multiarchive_solid.part02.rar", "GAME.part02.rar"},
           {"test_read_format_rar5_multiarchive_solid.part03.rar", "GAME.part03.rar"},
           {"test_read_format_rar5_multiarchive_solid.part04.rar", "GAME.part04.rar"}},
-         "GAME.part01.rar", Tool::Bsdtar, ""},
+         "GAME.part01.rar",
+         Tool::Bsdtar,
+         ""},
         {"a volume missing", rar4({1, 2, 4, 5, 6}), "GAME.part1.rar", Tool::Bsdtar, "GAME.part3.rar is missing."},
         {"a volume missing, NAME.r00", {solidOld[0], solidOld[2]}, "GAME.RAR", Tool::Unar, "GAME.R00 is missing."},
         {"started on the second", rar4({1, 2, 3, 4, 5, 6}), "GAME.part2.rar", Tool::Bsdtar,
@@ -323,7 +332,7 @@ TEST(Unpack, VolumeSetsFromTheirFirstVolume)
         const Outcome outcome = Unpack(RarLine("DATA\\" + c.named, target), scratch.Join(""));
         if (!c.failure.empty()) {
             EXPECT_TRUE(BoxShows(outcome.box.text, c.named + " was not installed completely.\n\n" + c.failure +
-                                            "\n\n0 files installed in " + target + "."));
+                                                       "\n\n0 files installed in " + target + "."));
             EXPECT_EQ(outcome.exitCode, 1u);
             // The file the missing volume cuts is not left behind.
             EXPECT_TRUE(FileTree(target).empty());
@@ -357,7 +366,8 @@ TEST(Unpack, NamesInTheirOwnCodePage)
          L"\u00c4\u00d6\u00dc.txt", ""},
         {"ZIP, UTF-8 from Unix without its flag (Info-ZIP)",
          orbelin::test::MakeZip({{.name = cafe, .data = "x", .host = 3}}), cafeWide, ""},
-        {"ZIP, UTF-8 flag", orbelin::test::MakeZip({{.name = "\xe6\x97\xa5\xe6\x9c\xac.txt", .data = "x", .flags = 0x0800}}),
+        {"ZIP, UTF-8 flag",
+         orbelin::test::MakeZip({{.name = "\xe6\x97\xa5\xe6\x9c\xac.txt", .data = "x", .flags = 0x0800}}),
          L"\u65e5\u672c.txt", ""},
         {"ZIP, Info-ZIP's Unicode path field",
          orbelin::test::MakeZip(
@@ -384,8 +394,8 @@ TEST(Unpack, NamesInTheirOwnCodePage)
         if (c.refused.empty()) {
             EXPECT_EQ(outcome.exitCode, 0u) << outcome.box.text;
         } else {
-            EXPECT_TRUE(BoxShows(outcome.box.text, "NAMES.ARC was not installed completely.\n\nNot installed:\n" + c.refused +
-                                            "\n1 file installed in " + target + "."));
+            EXPECT_TRUE(BoxShows(outcome.box.text, "NAMES.ARC was not installed completely.\n\nNot installed:\n" +
+                                                       c.refused + "\n1 file installed in " + target + "."));
             EXPECT_EQ(tree.size(), 1u);
         }
     }
@@ -415,23 +425,30 @@ TEST(Unpack, RefusesEntriesThatWouldLandOutsideTheFolder)
     // root of the current drive, the drive A:, devices (COM with a superscript digit too),
     // a stream of a file.
     MakeZip(scratch, "work\\EVIL.ZIP", "stored",
-            {{"../x", "up"}, {"C:\\x", "drive"}, {"\\x", "root"}, {"a:b", "drive a:"}, {"CON", "device"},
-             {"COM\xc2\xb9", "device"}, {"lpt\xc2\xb3.txt", "device"}, {"notes.txt:hidden", "stream"},
+            {{"../x", "up"},
+             {"C:\\x", "drive"},
+             {"\\x", "root"},
+             {"a:b", "drive a:"},
+             {"CON", "device"},
+             {"COM\xc2\xb9", "device"},
+             {"lpt\xc2\xb3.txt", "device"},
+             {"notes.txt:hidden", "stream"},
              {"good.txt", "kept"}});
     const std::string target = scratch.Join("work\\out");
     const Outcome outcome = Unpack(RarLine("EVIL.ZIP", target), scratch.Join("work"));
     EXPECT_EQ(outcome.exitCode, 1u);
     EXPECT_EQ(outcome.box.icon, BoxIcon::Error);
     EXPECT_TRUE(BoxShows(outcome.box.text, "EVIL.ZIP was not installed completely.\n\nNot installed:\n"
-                                "../x: it would be written outside the folder.\n"
-                                "C:\\x: it would be written outside the folder.\n"
-                                "\\x: it would be written outside the folder.\n"
-                                "a:b: it would be written outside the folder.\n"
-                                "CON: it is the name of a device.\n"
-                                "COM\xb9: it is the name of a device.\n"
-                                "lpt\xb3.txt: it is the name of a device.\n"
-                                "notes.txt:hidden: it names a data stream of another file.\n\n"
-                                "1 file installed in " + target + "."));
+                                           "../x: it would be written outside the folder.\n"
+                                           "C:\\x: it would be written outside the folder.\n"
+                                           "\\x: it would be written outside the folder.\n"
+                                           "a:b: it would be written outside the folder.\n"
+                                           "CON: it is the name of a device.\n"
+                                           "COM\xb9: it is the name of a device.\n"
+                                           "lpt\xb3.txt: it is the name of a device.\n"
+                                           "notes.txt:hidden: it names a data stream of another file.\n\n"
+                                           "1 file installed in " +
+                                               target + "."));
     EXPECT_EQ(ReadWholeFile(target + "\\good.txt"), "kept");
     EXPECT_EQ(FolderEntries(target), std::vector<std::string>{"good.txt"});
     EXPECT_FALSE(FileExists(scratch.Join("work\\x")));
@@ -485,8 +502,8 @@ TEST(Unpack, DamagedEntryLeavesTheOldFileAsItWas)
         const Outcome outcome = Unpack(RarLine(name, scratch.Join("out")), scratch.Join(""));
         EXPECT_EQ(outcome.exitCode, 1u);
         EXPECT_EQ(outcome.box.icon, BoxIcon::Error);
-        EXPECT_EQ(outcome.box.text.rfind(name + " was not installed completely.\n\nThe archive is damaged: " +
-                                             c.entry + " in " + name + " could not be read (",
+        EXPECT_EQ(outcome.box.text.rfind(name + " was not installed completely.\n\nThe archive is damaged: " + c.entry +
+                                             " in " + name + " could not be read (",
                                          0),
                   0u)
             << outcome.box.text;
@@ -505,7 +522,8 @@ TEST(Unpack, TruncatedArchiveWritesNoPartOfTheCutFile)
         std::string failure;
     };
     const TruncatedCase cases[] = {
-        {"RAR 5", "test_read_format_rar5_compressed.rar", "test.bin", "The archive ends early: test.bin in CUT.ARC is cut off."},
+        {"RAR 5", "test_read_format_rar5_compressed.rar", "test.bin",
+         "The archive ends early: test.bin in CUT.ARC is cut off."},
         {"ZIP", "", "big.txt", "The archive ends early: big.txt in CUT.ARC is cut off."},
         // Its list of entries is at its end: nothing can be read.
         {"7z", "7z", "docs\\manual.txt", "The archive ends early: CUT.ARC is cut off."},
@@ -545,26 +563,32 @@ TEST(Unpack, WhatOtherToolsWriteIsHandledAndCountedAsItLandsOnDisk)
 {
     using orbelin::test::ZipMember;
     // Stored, the bytes that an imploding or Deflate64 archiver would have packed.
-    const std::string unsupported =
-        orbelin::test::MakeZip({{.name = "old.bin", .data = "not imploded", .method = 6}, {.name = "kept.txt", .data = "kept"}});
+    const std::string unsupported = orbelin::test::MakeZip({{.name = "old.bin", .data = "not imploded", .method = 6},
+                                                            {.name = "kept.txt", .data = "kept"}});
     const std::string doubled = orbelin::test::MakeZip({{.name = "a.txt", .data = "first a"},
                                                         {.name = "A.TXT", .data = "second a"},
                                                         {.name = "b.txt", .data = "first b"},
                                                         {.name = "b.txt", .data = "last b"}});
     struct FaultCase {
         std::string label;
-        std::string archive; // bytes, or a command that makes ARCHIVE from the sample tree
-        std::string text;    // the box's words between the archive's name and the count
+        std::string archive;                          // bytes, or a command that makes ARCHIVE from the sample tree
+        std::string text;                             // the box's words between the archive's name and the count
         std::map<std::wstring, std::string> contents; // files whose bytes are checked
         int files;
     };
     const FaultCase cases[] = {
         {"a ./ folder and ./ before every name", "bsdtar --format zip -cf ARCHIVE -C . .", "", {}, 5},
         {"names in other letter case and twice", doubled, "", {{L"a.txt", "second a"}, {L"b.txt", "last b"}}, 2},
-        {"Implode", unsupported,
-         "\n\nNot installed:\nold.bin: it uses a compression method this program cannot unpack (Implode).", {}, 1},
-        {"Deflate64", "7zz a -tzip -mm=Deflate64 -bso0 -bsp0 ARCHIVE docs/manual.txt readme.txt",
-         "\n\nNot installed:\ndocs/manual.txt: it uses a compression method this program cannot unpack (Deflate64).", {}, 1},
+        {"Implode",
+         unsupported,
+         "\n\nNot installed:\nold.bin: it uses a compression method this program cannot unpack (Implode).",
+         {},
+         1},
+        {"Deflate64",
+         "7zz a -tzip -mm=Deflate64 -bso0 -bsp0 ARCHIVE docs/manual.txt readme.txt",
+         "\n\nNot installed:\ndocs/manual.txt: it uses a compression method this program cannot unpack (Deflate64).",
+         {},
+         1},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -585,15 +609,16 @@ TEST(Unpack, WhatOtherToolsWriteIsHandledAndCountedAsItLandsOnDisk)
             EXPECT_EQ(outcome.exitCode, 0u);
         } else {
             EXPECT_TRUE(BoxShows(outcome.box.text, "TOOLS.ZIP was not installed completely." + c.text + "\n\n" +
-                                            (c.files == 1 ? "1 file" : std::to_string(c.files) + " files") +
-                                            " installed in " + target + "."));
+                                                       (c.files == 1 ? "1 file" : std::to_string(c.files) + " files") +
+                                                       " installed in " + target + "."));
             EXPECT_EQ(outcome.exitCode, 1u);
         }
         EXPECT_EQ(FileCount(tree), c.files);
         // Which of the names a file keeps is the file system's business.
         for (const auto& [name, bytes] : c.contents) {
-            const auto file = std::find_if(tree.begin(), tree.end(),
-                                           [&](const auto& entry) { return _wcsicmp(entry.first.c_str(), name.c_str()) == 0; });
+            const auto file = std::find_if(tree.begin(), tree.end(), [&](const auto& entry) {
+                return _wcsicmp(entry.first.c_str(), name.c_str()) == 0;
+            });
             ASSERT_NE(file, tree.end()) << name.size();
             EXPECT_EQ(file->second.substr(0, file->second.find('@')), bytes);
         }
@@ -608,10 +633,12 @@ TEST(Unpack, EncryptedEntriesAreNamedAndNotWritten)
     const std::string target = scratch.Join("out");
     const Outcome outcome = Unpack(RarLine("SECRET.RAR", target), scratch.Join(""));
     EXPECT_EQ(outcome.exitCode, 1u);
-    EXPECT_TRUE(BoxShows(outcome.box.text, "SECRET.RAR was not installed completely.\n\n"
-                                "SECRET.RAR is password-protected: this program cannot unpack its protected files.\n\n"
-                                "Not installed:\nfoo.txt: it is password-protected.\nbar.txt: it is password-protected.\n\n"
-                                "0 files installed in " + target + "."));
+    EXPECT_TRUE(BoxShows(outcome.box.text,
+                         "SECRET.RAR was not installed completely.\n\n"
+                         "SECRET.RAR is password-protected: this program cannot unpack its protected files.\n\n"
+                         "Not installed:\nfoo.txt: it is password-protected.\nbar.txt: it is password-protected.\n\n"
+                         "0 files installed in " +
+                             target + "."));
     EXPECT_TRUE(FolderEntries(target).empty());
 }
 
@@ -622,9 +649,11 @@ TEST(Unpack, ArchiveWithEncryptedListIsNamedAsPasswordProtected)
     const std::string target = scratch.Join("out");
     const Outcome outcome = Unpack(RarLine("SECRET.RAR", target), scratch.Join(""));
     EXPECT_EQ(outcome.exitCode, 1u);
-    EXPECT_TRUE(BoxShows(outcome.box.text, "SECRET.RAR was not installed completely.\n\n"
-                                "SECRET.RAR is password-protected: this program cannot unpack its protected files.\n\n"
-                                "0 files installed in " + target + "."));
+    EXPECT_TRUE(BoxShows(outcome.box.text,
+                         "SECRET.RAR was not installed completely.\n\n"
+                         "SECRET.RAR is password-protected: this program cannot unpack its protected files.\n\n"
+                         "0 files installed in " +
+                             target + "."));
     EXPECT_TRUE(FolderEntries(target).empty());
 }
 
@@ -645,21 +674,40 @@ TEST(Unpack, AceArchivesGiveTheFilesTheirWriterWasGiven)
     const AceCase cases[] = {
         {"stored, folders, an empty file", "STORED.ACE", {"STORED.ACE"}, "STORED.ACE", ZipLine, "", 3},
         {"ACE 1.0 LZ77", "LZ77.ACE", {"LZ77.ACE"}, "LZ77.ACE", RarLine, "", 2},
-        {"ACE 2.0: EXE, DELTA, SOUND, PIC, and a file that changes between them", "MODES.ACE", {"MODES.ACE"}, "MODES.ACE",
-         AceLine, "", 8},
+        {"ACE 2.0: EXE, DELTA, SOUND, PIC, and a file that changes between them",
+         "MODES.ACE",
+         {"MODES.ACE"},
+         "MODES.ACE",
+         AceLine,
+         "",
+         8},
         {"solid", "SOLID.ACE", {"SOLID.ACE"}, "SOLID.ACE", AceLine, "", 3},
         {"a volume set, NAME.ACE NAME.C00 NAME.C01", "VOLUMES.ACE", set, "VOLUMES.ACE", AceLine, "", 3},
         {"a volume set named in other letter case", "VOLUMES.ACE", set, "volumes.ace", AceLine, "", 3},
-        {"a volume missing", "VOLUMES.ACE", {"VOLUMES.ACE", "VOLUMES.C01"}, "VOLUMES.ACE", AceLine,
-         "\n\nVOLUMES.C00 is missing.", 1},
+        {"a volume missing",
+         "VOLUMES.ACE",
+         {"VOLUMES.ACE", "VOLUMES.C01"},
+         "VOLUMES.ACE",
+         AceLine,
+         "\n\nVOLUMES.C00 is missing.",
+         1},
         {"started on NAME.C00", "VOLUMES.ACE", set, "VOLUMES.C00", AceLine,
          "\n\nVOLUMES.C00 is not the first volume of its set: start with VOLUMES.ACE.", 0},
-        {"a password-protected entry", "SECRET.ACE", {"SECRET.ACE"}, "SECRET.ACE", AceLine,
+        {"a password-protected entry",
+         "SECRET.ACE",
+         {"SECRET.ACE"},
+         "SECRET.ACE",
+         AceLine,
          "\n\nSECRET.ACE is password-protected: this program cannot unpack its protected files.\n\n"
          "Not installed:\nSECRET.TXT: it is password-protected.",
          2},
-        {"a damaged entry", "DAMAGED.ACE", {"DAMAGED.ACE"}, "DAMAGED.ACE", AceLine,
-         "\n\nThe archive is damaged: BAD.TXT in DAMAGED.ACE could not be read (CRC error).", 1},
+        {"a damaged entry",
+         "DAMAGED.ACE",
+         {"DAMAGED.ACE"},
+         "DAMAGED.ACE",
+         AceLine,
+         "\n\nThe archive is damaged: BAD.TXT in DAMAGED.ACE could not be read (CRC error).",
+         1},
         {"behind a self-extractor's program", "SFX.EXE", {"SFX.EXE"}, "SFX.EXE", AceLine, "", 1},
     };
     for (const AceCase& c : cases) {
@@ -671,7 +719,8 @@ TEST(Unpack, AceArchivesGiveTheFilesTheirWriterWasGiven)
             scratch.CopyIn(AceCaseFolder() + "\\" + volume, "DATA\\" + volume);
         const std::string target = scratch.Join("Games\\Game 1");
         const Outcome outcome = Unpack(c.line("..\\DATA\\" + c.named, target), scratch.Join("AUTORUN"));
-        EXPECT_TRUE(BoxShows(outcome.box.text, c.failure.empty() ? InstalledText(c.files, c.named, target)
+        EXPECT_TRUE(BoxShows(outcome.box.text, c.failure.empty()
+                                                   ? InstalledText(c.files, c.named, target)
                                                    : c.named + " was not installed completely." + c.failure + "\n\n" +
                                                          CountText(c.files, target)));
         EXPECT_EQ(outcome.box.caption, "Installing " + c.named);
@@ -723,14 +772,22 @@ TEST(Unpack, Rar2xArchivesAsUnarUnpacksThem)
          "",
          ""},
         {"a solid volume set, NAME.part01.rar", encoded("volumes-new-solid"), parts, "", ""},
-        {"RAR 2.x, a Unix owner's sub-block", ArchiveFolder(), {"rar2-unix-owner.rar"},
-         "b5bb9d8014a0f9b1d61e21e796d78dccdf1352f23cd32812f4850b878ae4944c  file.txt\n", ""},
-        {"RAR 2.02, stored, with comments", ArchiveFolder(), {"rar202-comment-nopsw.rar"},
+        {"RAR 2.x, a Unix owner's sub-block",
+         ArchiveFolder(),
+         {"rar2-unix-owner.rar"},
+         "b5bb9d8014a0f9b1d61e21e796d78dccdf1352f23cd32812f4850b878ae4944c  file.txt\n",
+         ""},
+        {"RAR 2.02, stored, with comments",
+         ArchiveFolder(),
+         {"rar202-comment-nopsw.rar"},
          "2b69a7f7ba9698a49a49a33d4857610b4408109ff096e5d5ec2a1394cf33314a  FILE1.TXT\n"
          "24040d7b811b76bf0b32993100e66d4d2dadd90ca3e5d250c17a0f20491a3531  FILE2.TXT\n",
          ""},
-        {"RAR 1.5", ArchiveFolder(), {"rar15-comment.rar"},
-         "42c3ccb0c4f1b28eb2fbc62d9fb14aa04befd076183284bc82c3819478da5f94  FILE2.TXT\n", "FILE1.TXT"},
+        {"RAR 1.5",
+         ArchiveFolder(),
+         {"rar15-comment.rar"},
+         "42c3ccb0c4f1b28eb2fbc62d9fb14aa04befd076183284bc82c3819478da5f94  FILE2.TXT\n",
+         "FILE1.TXT"},
     };
     for (const Rar2Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -752,9 +809,10 @@ TEST(Unpack, Rar2xArchivesAsUnarUnpacksThem)
             EXPECT_TRUE(BoxShows(outcome.box.text, InstalledText(files, name, target)));
             EXPECT_EQ(outcome.exitCode, 0u);
         } else {
-            EXPECT_TRUE(BoxShows(outcome.box.text, name + " was not installed completely.\n\nNot installed:\n" + c.notInstalled +
-                                                       " uses RAR 1.5 compression, which this program cannot unpack.\n\n" +
-                                                       CountText(files, target)));
+            EXPECT_TRUE(BoxShows(outcome.box.text,
+                                 name + " was not installed completely.\n\nNot installed:\n" + c.notInstalled +
+                                     " uses RAR 1.5 compression, which this program cannot unpack.\n\n" +
+                                     CountText(files, target)));
             EXPECT_EQ(outcome.exitCode, 1u);
         }
         if (c.sums.empty()) {
@@ -783,15 +841,20 @@ TEST(Unpack, PathsLongerThanTheAnsiLimitAreWritten)
     EXPECT_EQ(outcome.exitCode, 0u) << outcome.box.text;
     const auto tree = FileTree(target);
     ASSERT_EQ(tree.size(), 2u);
-    const std::wstring path = std::wstring(folder.begin(), folder.end()) + L"\\" + std::wstring(file.begin(), file.end());
+    const std::wstring path =
+        std::wstring(folder.begin(), folder.end()) + L"\\" + std::wstring(file.begin(), file.end());
     ASSERT_EQ(tree.count(path), 1u);
     EXPECT_EQ(tree.at(path).substr(0, 5), "deep@");
 }
 
 TEST(Unpack, OtherCommandLinesGetTheUsage)
 {
-    const std::string cases[] = {"unrar32.exe", "pkunzip.exe /?", "unace.exe --help", "unrar32.exe x \"A.RAR\" \"T\"",
-                                 "pkunzip \"A.ZIP\" \"T\"", "unace.exe x \"A.ACE\" \"T\" -n"};
+    const std::string cases[] = {"unrar32.exe",
+                                 "pkunzip.exe /?",
+                                 "unace.exe --help",
+                                 "unrar32.exe x \"A.RAR\" \"T\"",
+                                 "pkunzip \"A.ZIP\" \"T\"",
+                                 "unace.exe x \"A.ACE\" \"T\" -n"};
     for (const std::string& line : cases) {
         SCOPED_TRACE(line);
         Scratch scratch;
@@ -836,7 +899,8 @@ TEST(Unpack, FullDiskKeepsTheOldFileAndRemovesTheUnfinishedOne)
     const Outcome outcome = Unpack(ZipLine("BIG.ZIP", target), scratch.Join(""));
     EXPECT_EQ(outcome.exitCode, 1u);
     EXPECT_TRUE(BoxShows(outcome.box.text, "BIG.ZIP was not installed completely.\n\n" + target +
-                                    "\\big.bin could not be written: Disk full.\n\n1 file installed in " + target + "."));
+                                               "\\big.bin could not be written: Disk full.\n\n1 file installed in " +
+                                               target + "."));
     EXPECT_EQ(ReadWholeFile(target + "\\big.bin"), old);
     EXPECT_EQ(ReadWholeFile(target + "\\small.txt"), std::string(20000, 's'));
     EXPECT_EQ(FolderEntries(target), (std::vector<std::string>{"big.bin", "small.txt"}));

@@ -36,14 +36,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     const std::string path = OwnPath();
     const std::size_t slash = path.find_last_of('\\');
-    const std::string record =
-        path.substr(slash + 1) + "\t" + GetCommandLineA() + "\t" + CurrentFolder() + "\n";
+    const std::string record = path.substr(slash + 1) + "\t" + GetCommandLineA() + "\t" + CurrentFolder() + "\n";
     const char* logFolder = std::getenv("ORBELIN_STANDIN_LOG");
     const std::string log = (logFolder ? std::string(logFolder) + "\\" : path.substr(0, slash + 1)) + "standin.log";
     // Several stand-ins may end at the same moment: retry while another one holds the log.
     for (int attempt = 0; attempt < 200; ++attempt) {
-        HANDLE file = CreateFileA(log.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileA(log.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             DWORD written = 0;
             WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);

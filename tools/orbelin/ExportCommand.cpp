@@ -97,7 +97,8 @@ int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
         return true;
     };
     ArchiveReading archives(request, err);
-    const ExportResult result = ExportCdLayout(project, place.cdRoot, place.baseDir, files, questions, archives.options);
+    const ExportResult result =
+        ExportCdLayout(project, place.cdRoot, place.baseDir, files, questions, archives.options);
 
     switch (result.outcome) {
     case ExportOutcome::ExtractorMissing:
@@ -112,8 +113,7 @@ int ExportProject(const ExportRequest& request, std::FILE* out, std::FILE* err)
         Print(err, "orbelin: " + MissingFilesMessage(result.missing) + "\n");
         return 1;
     case ExportOutcome::StoppedAtFindings: // the findings are only warnings here
-    case ExportOutcome::Done:
-        break;
+    case ExportOutcome::Done: break;
     }
     PrintEach(result.written, "", out);
     if (warned && request.strict) {
@@ -145,8 +145,10 @@ IsoRequest PrepareIsoRequest(const std::string& projectFile, const std::string& 
         const VolumeLabel fromProject = DefaultVolumeLabel(projectFile);
         request.label = fromProject.text;
         if (fromProject.changed)
-            Print(err, "orbelin: note: the image's label is " + request.label + ", the project's name made what a CD's "
-                       "label holds (A-Z, 0-9 and _, at most " + std::to_string(MaxVolumeLabel) + "); --label names another\n");
+            Print(err, "orbelin: note: the image's label is " + request.label +
+                           ", the project's name made what a CD's "
+                           "label holds (A-Z, 0-9 and _, at most " +
+                           std::to_string(MaxVolumeLabel) + "); --label names another\n");
     } else {
         const std::optional<std::string> checked = CheckedVolumeLabel(label);
         if (!checked)

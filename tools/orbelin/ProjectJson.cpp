@@ -51,8 +51,8 @@ const Json& ListField(const Json& object, const char* name, std::size_t limit)
     if (!list.is_array())
         throw InputError(std::string(name) + " is not an array");
     if (list.size() > limit)
-        throw InputError(std::string(name) + " has " + std::to_string(list.size()) + " entries; the programs take at most " +
-                         std::to_string(limit));
+        throw InputError(std::string(name) + " has " + std::to_string(list.size()) +
+                         " entries; the programs take at most " + std::to_string(limit));
     return list;
 }
 
@@ -85,7 +85,8 @@ ProjectData ProjectFromJson(const std::string& jsonText)
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const std::string where = "buttons[" + std::to_string(i) + "]";
         RefuseUnknownFields(buttons[i], where, {"ButtonName", "ButtonRun"});
-        project.buttons.push_back({TextField(buttons[i], "ButtonName", where), TextField(buttons[i], "ButtonRun", where)});
+        project.buttons.push_back({TextField(buttons[i], "ButtonName", where),
+                                   TextField(buttons[i], "ButtonRun", where)});
     }
     project.DefaultDir = TextField(document, "DefaultDir", "");
     return project;

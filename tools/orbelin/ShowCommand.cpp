@@ -29,19 +29,19 @@ public:
                            {"CompFile", BytesAsUtf8(tab.CompFile)},
                            {"NewDir", BytesAsUtf8(tab.NewDir)},
                            {"IconFile", BytesAsUtf8(tab.IconFile)}});
-        plain_ += "tab " + std::to_string(tabs_) + " " + Quoted(tab.TabName) + "\n" +
-                  "    CompType " + Quoted(tab.CompType) + "\n" +
-                  "    CompFile " + Quoted(tab.CompFile) + "\n" +
-                  "    NewDir   " + Quoted(tab.NewDir) + (tab.NewDir.empty() ? " (the tab name is used)" : "") + "\n" +
-                  "    IconFile " + Quoted(tab.IconFile) + "\n";
+        plain_ += "tab " + std::to_string(tabs_) + " " + Quoted(tab.TabName) + "\n" + "    CompType " +
+                  Quoted(tab.CompType) + "\n" + "    CompFile " + Quoted(tab.CompFile) + "\n" + "    NewDir   " +
+                  Quoted(tab.NewDir) + (tab.NewDir.empty() ? " (the tab name is used)" : "") + "\n" + "    IconFile " +
+                  Quoted(tab.IconFile) + "\n";
     }
     void TakeButton(const ExtraButton& button) override
     {
         ++buttons_;
-        events_.push_back(
-            {{"kind", "button"}, {"ButtonName", BytesAsUtf8(button.ButtonName)}, {"ButtonRun", BytesAsUtf8(button.ButtonRun)}});
-        plain_ += "button " + std::to_string(buttons_) + " " + Quoted(button.ButtonName) + "\n" +
-                  "    ButtonRun " + Quoted(button.ButtonRun) + "\n";
+        events_.push_back({{"kind", "button"},
+                           {"ButtonName", BytesAsUtf8(button.ButtonName)},
+                           {"ButtonRun", BytesAsUtf8(button.ButtonRun)}});
+        plain_ += "button " + std::to_string(buttons_) + " " + Quoted(button.ButtonName) + "\n" + "    ButtonRun " +
+                  Quoted(button.ButtonRun) + "\n";
     }
     void TakeDefaultDir(const std::string& value) override
     {

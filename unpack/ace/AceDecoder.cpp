@@ -21,8 +21,7 @@ constexpr std::size_t WindowSlack = 16;
 // Copies a match within the ring; where neither end wraps, 8 bytes at a time, writing up to
 // 7 bytes past the match: they land in the slack, or on bytes older than any distance may
 // reach (the ring is twice the dictionary), which later bytes overwrite.
-inline void CopyMatch(std::uint8_t* window, std::size_t pos, std::size_t distance, std::size_t length,
-                      std::size_t size)
+inline void CopyMatch(std::uint8_t* window, std::size_t pos, std::size_t distance, std::size_t length, std::size_t size)
 {
     const std::size_t mask = size - 1;
     const std::size_t from = (pos - distance) & mask;
@@ -168,16 +167,11 @@ void Decoder::Step()
     if (entry_.compression == Compression::Stored)
         return StoredStep();
     switch (mode_) {
-    case Lz:
-        return LzStep();
-    case Delta:
-        return DeltaStep();
-    case Exe:
-        return ExeStep();
-    case Pic:
-        return PicStep();
-    default:
-        return SoundStep();
+    case Lz: return LzStep();
+    case Delta: return DeltaStep();
+    case Exe: return ExeStep();
+    case Pic: return PicStep();
+    default: return SoundStep();
     }
 }
 
@@ -363,8 +357,7 @@ void Decoder::ApplyMode(const Instruction& instruction)
     const Mode old = mode_;
     mode_ = Mode(instruction.mode);
     switch (mode_) {
-    case Lz:
-        break;
+    case Lz: break;
     case Delta:
         if (instruction.deltaDistance == 0 || instruction.deltaLength == 0 ||
             instruction.deltaLength % instruction.deltaDistance != 0)

@@ -16,14 +16,22 @@ constexpr std::uint32_t LargestError = 1u << 16;
 
 int Quantised(int x)
 {
-    if (x <= -21) return -4;
-    if (x <= -7) return -3;
-    if (x <= -3) return -2;
-    if (x <= -1) return -1;
-    if (x == 0) return 0;
-    if (x <= 2) return 1;
-    if (x <= 6) return 2;
-    if (x <= 20) return 3;
+    if (x <= -21)
+        return -4;
+    if (x <= -7)
+        return -3;
+    if (x <= -3)
+        return -2;
+    if (x <= -1)
+        return -1;
+    if (x == 0)
+        return 0;
+    if (x <= 2)
+        return 1;
+    if (x <= 6)
+        return 2;
+    if (x <= 20)
+        return 3;
     return 4;
 }
 

@@ -124,8 +124,8 @@ std::uint8_t SoundDecoder::Output(Channel& c, std::uint8_t residual)
     return out;
 }
 
-bool SoundDecoder::Decode(BitReader& bits, std::uint8_t* window, std::size_t mask, std::size_t& pos,
-                          std::size_t count, std::size_t& produced)
+bool SoundDecoder::Decode(BitReader& bits, std::uint8_t* window, std::size_t mask, std::size_t& pos, std::size_t count,
+                          std::size_t& produced)
 {
     produced = 0;
     while (produced < count) {

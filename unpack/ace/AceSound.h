@@ -21,8 +21,8 @@ public:
 
 private:
     struct Channel {
-        int state;         // 0 a symbol, 1 the symbol after a zero run, 2 within a zero run
-        unsigned run;      // zeros still to come in state 2
+        int state;    // 0 a symbol, 1 the symbol after a zero run, 2 within a zero run
+        unsigned run; // zeros still to come in state 2
         int adaptCount;
         unsigned adaptCode; // 0 or 1: which of the first two codes
         int lastSample;

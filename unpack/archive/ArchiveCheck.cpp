@@ -50,7 +50,8 @@ std::vector<std::string> ArchiveReaderCheck::Check(const std::string& path, bool
             size = start->Size();
         }
         if (signature.volume && VolumeIndex(path, signature.format) > 0)
-            return {AsFinding(LaterVolumeText(archiveName, FileNameOf(VolumeName(path, signature.format, 0).value_or(""))))};
+            return {AsFinding(LaterVolumeText(archiveName,
+                                              FileNameOf(VolumeName(path, signature.format, 0).value_or(""))))};
         const VolumeOpener volumes = volumes_(path, signature.format);
         const std::uint64_t total = signature.volume ? VolumeSetSize(volumes) : size;
         const std::unique_ptr<ArchiveReader> reader = OpenArchiveReader(volumes, decodeName_);
@@ -88,10 +89,11 @@ std::vector<std::string> ArchiveReaderCheck::Check(const std::string& path, bool
 
     std::vector<std::string> findings;
     for (std::size_t i = 0; i < std::min(refused.size(), ShownRefusals); ++i)
-        findings.push_back(refused[i].name + " will not be installed: " +
-                           RefusalText(refused[i].refusal, refused[i].detail));
+        findings.push_back(refused[i].name +
+                           " will not be installed: " + RefusalText(refused[i].refusal, refused[i].detail));
     if (refused.size() > ShownRefusals)
-        findings.push_back("and " + std::to_string(refused.size() - ShownRefusals) + " more entries will not be installed");
+        findings.push_back("and " + std::to_string(refused.size() - ShownRefusals) +
+                           " more entries will not be installed");
     if (!failure.empty())
         findings.push_back(AsFinding(failure));
     return findings;

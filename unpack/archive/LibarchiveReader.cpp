@@ -37,9 +37,9 @@ std::string ZipMethodName(unsigned long method)
         const char* name;
     };
     static const Method methods[] = {
-        {1, "Shrink"},  {2, "Reduce"}, {3, "Reduce"},     {4, "Reduce"},    {5, "Reduce"},    {6, "Implode"},
-        {9, "Deflate64"}, {10, "IBM TERSE"}, {12, "BZip2"}, {14, "LZMA"},  {18, "IBM TERSE"}, {19, "IBM LZ77"},
-        {93, "Zstandard"}, {94, "MP3"}, {95, "XZ"},        {96, "JPEG"},     {97, "WavPack"},  {98, "PPMd"},
+        {1, "Shrink"},     {2, "Reduce"},     {3, "Reduce"}, {4, "Reduce"}, {5, "Reduce"},     {6, "Implode"},
+        {9, "Deflate64"},  {10, "IBM TERSE"}, {12, "BZip2"}, {14, "LZMA"},  {18, "IBM TERSE"}, {19, "IBM LZ77"},
+        {93, "Zstandard"}, {94, "MP3"},       {95, "XZ"},    {96, "JPEG"},  {97, "WavPack"},   {98, "PPMd"},
     };
     for (const Method& m : methods)
         if (m.number == method)
@@ -54,8 +54,8 @@ std::string SevenZipCodecName(const std::string& hexId)
         const char* name;
     };
     static const Codec codecs[] = {
-        {"40109", "Deflate64"}, {"3030205", "PowerPC"}, {"3030401", "IA-64"}, {"3030501", "ARM"},
-        {"3030701", "ARM Thumb"}, {"3030805", "SPARC"}, {"A", "ARM64"}, {"4F71101", "Zstandard"},
+        {"40109", "Deflate64"},   {"3030205", "PowerPC"}, {"3030401", "IA-64"}, {"3030501", "ARM"},
+        {"3030701", "ARM Thumb"}, {"3030805", "SPARC"},   {"A", "ARM64"},       {"4F71101", "Zstandard"},
     };
     for (const Codec& c : codecs)
         if (hexId == c.id)
@@ -144,7 +144,8 @@ LibarchiveReader::LibarchiveReader(VolumeOpener opener, NameDecoder decoder)
     first.resize(source_->Read(first.data(), first.size()));
     source_->Seek(0);
     const ArchiveSignature signature = DetectArchive(first);
-    const bool set = signature.volume && (signature.format == ArchiveFormat::Rar4 || signature.format == ArchiveFormat::Rar5);
+    const bool set =
+        signature.volume && (signature.format == ArchiveFormat::Rar4 || signature.format == ArchiveFormat::Rar5);
 
     archive_read_support_format_zip(archive_);
     archive_read_support_format_rar(archive_);
@@ -200,7 +201,9 @@ la_int64_t LibarchiveReader::Seek(archive*, void* volume, la_int64_t offset, int
 {
     LibarchiveReader& self = Of(volume);
     const std::int64_t size = static_cast<std::int64_t>(self.source_->Size());
-    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<std::int64_t>(self.position_) : size;
+    const std::int64_t base = whence == SEEK_SET   ? 0
+                              : whence == SEEK_CUR ? static_cast<std::int64_t>(self.position_)
+                                                   : size;
     const std::int64_t target = base + offset;
     if (target < 0)
         return ARCHIVE_FATAL;
@@ -224,7 +227,8 @@ int LibarchiveReader::Switch(archive*, void* from, void* to)
     // libarchive goes on to the volume after one that failed: the set ends there.
     if (self.thrown_)
         return ARCHIVE_FATAL;
-    const bool lastWasShort = static_cast<Volume*>(from)->index > 0 && self.source_ && self.source_->Size() < self.firstSize_;
+    const bool lastWasShort =
+        static_cast<Volume*>(from)->index > 0 && self.source_ && self.source_->Size() < self.firstSize_;
     self.source_.reset();
     self.before_ += self.position_;
     self.position_ = 0;

@@ -50,24 +50,19 @@ ArchiveSignature IdentifyArchive(const std::string& head)
 ArchiveReaderKind ChooseArchiveReader(const std::string& head)
 {
     switch (IdentifyArchive(head).format) {
-    case ArchiveFormat::Ace:
-        return ArchiveReaderKind::Ace;
+    case ArchiveFormat::Ace: return ArchiveReaderKind::Ace;
     case ArchiveFormat::Rar4:
         return NeedsOwnRarReader(head) ? ArchiveReaderKind::OwnRar : ArchiveReaderKind::Libarchive;
-    default:
-        return ArchiveReaderKind::Libarchive;
+    default: return ArchiveReaderKind::Libarchive;
     }
 }
 
 std::unique_ptr<ArchiveReader> OpenArchiveReader(const VolumeOpener& opener, const NameDecoder& decoder)
 {
     switch (ChooseArchiveReader(ArchiveHead(*opener(0)))) {
-    case ArchiveReaderKind::Ace:
-        return std::make_unique<AceReader>(opener, decoder);
-    case ArchiveReaderKind::OwnRar:
-        return std::make_unique<Rar2Reader>(opener, decoder);
-    case ArchiveReaderKind::Libarchive:
-        break;
+    case ArchiveReaderKind::Ace: return std::make_unique<AceReader>(opener, decoder);
+    case ArchiveReaderKind::OwnRar: return std::make_unique<Rar2Reader>(opener, decoder);
+    case ArchiveReaderKind::Libarchive: break;
     }
     return OpenLibarchiveReader(opener, decoder);
 }

@@ -44,8 +44,8 @@ using NameDecoder = std::function<std::optional<std::wstring>(const std::string&
 struct ArchiveEntry {
     enum class Kind { File, Folder, Link, Other };
 
-    std::wstring name;         // separators "/" or "\"; empty when the name could not be decoded
-    std::string nameForShow;   // the name as a box may show it, also when it could not be decoded
+    std::wstring name;       // separators "/" or "\"; empty when the name could not be decoded
+    std::string nameForShow; // the name as a box may show it, also when it could not be decoded
     Kind kind = Kind::File;
     std::optional<std::uint64_t> size;
     std::optional<std::uint64_t> windowsTime; // last write, 100-ns steps since 1601 (UTC)
@@ -55,15 +55,14 @@ struct ArchiveEntry {
 class ArchiveError : public Error {
 public:
     enum class Kind {
-        NotAnArchive,   // no format that this program reads
-        Damaged,        // a checksum, a size or a structure that is wrong
-        EndsEarly,      // the archive, or a volume, ends before its data do
-        Unsupported,    // a compression method no decoder here takes; detail names it
-        Encrypted,      // the archive's own list of entries is encrypted
-        MissingVolume,  // detail is the missing volume's file name
+        NotAnArchive,  // no format that this program reads
+        Damaged,       // a checksum, a size or a structure that is wrong
+        EndsEarly,     // the archive, or a volume, ends before its data do
+        Unsupported,   // a compression method no decoder here takes; detail names it
+        Encrypted,     // the archive's own list of entries is encrypted
+        MissingVolume, // detail is the missing volume's file name
     };
-    ArchiveError(Kind kind, std::string detail)
-        : Error(detail), kind_(kind), detail_(std::move(detail)) {}
+    ArchiveError(Kind kind, std::string detail) : Error(detail), kind_(kind), detail_(std::move(detail)) {}
     Kind kind() const { return kind_; }
     const std::string& detail() const { return detail_; }
 

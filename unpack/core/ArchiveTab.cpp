@@ -26,12 +26,15 @@ ArchiveTab TabForArchive(const std::string& path, const std::string& firstBytes)
     const ArchiveSignature signature = DetectArchive(firstBytes);
     const std::optional<Compression> compression = TabCompressionOf(signature.format);
     if (!compression)
-        return {std::nullopt, file + " is no archive that Install unpacks (ZIP, RAR, 7z, CAB or ACE), and no project file (.obq).", ""};
+        return {std::nullopt,
+                file + " is no archive that Install unpacks (ZIP, RAR, 7z, CAB or ACE), and no project file (.obq).",
+                ""};
     if (signature.volume && VolumeIndex(path, signature.format) > 0) {
         const std::string first = VolumeName(path, signature.format, 0).value_or("");
         return {std::nullopt, LaterVolumeText(file, FileNameOf(first)), first};
     }
-    std::string name = signature.volume ? SetName(path, signature.format) : file.substr(0, file.size() - ExtensionOf(file).size());
+    std::string name =
+        signature.volume ? SetName(path, signature.format) : file.substr(0, file.size() - ExtensionOf(file).size());
     if (name.empty())
         name = file;
     ListType tab;

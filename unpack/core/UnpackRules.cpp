@@ -53,7 +53,8 @@ bool IsDeviceName(const std::wstring& part)
         if (stem == device)
             return true;
     const wchar_t digit = stem.size() == 4 ? stem[3] : L'\0';
-    const bool numbered = (digit >= L'0' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
+    const bool numbered =
+        (digit >= L'0' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
     return numbered && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0);
 }
 
@@ -208,8 +209,9 @@ std::string OutcomeText(const UnpackOutcome& outcome, const std::string& archive
     if (!outcome.failure.empty())
         text += "\n\n" + outcome.failure;
     if (!outcome.refused.empty()) {
-        const bool encrypted = std::any_of(outcome.refused.begin(), outcome.refused.end(),
-                                           [](const RefusedEntry& entry) { return entry.refusal == Refusal::Encrypted; });
+        const bool encrypted =
+            std::any_of(outcome.refused.begin(), outcome.refused.end(),
+                        [](const RefusedEntry& entry) { return entry.refusal == Refusal::Encrypted; });
         if (encrypted)
             text += "\n\n" + PasswordProtectedText(archiveName);
         text += "\n\nNot installed:";

@@ -35,7 +35,7 @@ enum class Refusal {
     DeviceName,    // CON, NUL, COM1 and their kin open a device, not a file
     InvalidName,   // characters or endings Windows does not keep in a file name
     Link,
-    NotAFile,          // a device, a pipe or a socket
+    NotAFile, // a device, a pipe or a socket
     Encrypted,
     UnsupportedMethod, // a compression method no decoder here takes
     UndecodableName,   // bytes that are no text in the archive's character set

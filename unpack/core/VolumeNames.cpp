@@ -91,7 +91,8 @@ unsigned ExtensionIndex(const std::string& path, const ExtensionNaming& naming)
     const std::size_t digits = path.size() - start - 1;
     if (digits < 2 || digits > 9 || (digits > 2 && naming.letter != naming.lastLetter))
         return 0;
-    return 1 + static_cast<unsigned>(letter - naming.letter) * 100 + static_cast<unsigned>(std::stoul(path.substr(start + 1)));
+    return 1 + static_cast<unsigned>(letter - naming.letter) * 100 +
+           static_cast<unsigned>(std::stoul(path.substr(start + 1)));
 }
 
 std::optional<std::string> ExtensionName(const std::string& path, const ExtensionNaming& naming, unsigned index)

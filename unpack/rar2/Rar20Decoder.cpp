@@ -21,7 +21,7 @@ constexpr int AudioSymbols = 257;
 constexpr int EndOfLzBlock = 269;
 constexpr int EndOfAudioBlock = 256;
 
-constexpr std::uint8_t LengthBase[LengthSymbols] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 12,  14,  16,  20,
+constexpr std::uint8_t LengthBase[LengthSymbols] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10,  12,  14,  16,  20,
                                                     24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
 constexpr std::uint8_t LengthBits[LengthSymbols] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
                                                     2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};

@@ -32,8 +32,8 @@ std::wstring ToWide(const std::u16string& text)
     std::wstring wide;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] < 0xE000;
+        const bool pair =
+            c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
         if (pair) {
             wide += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
@@ -64,8 +64,7 @@ ArchiveEntry::Kind EntryKind(const FileHeader& file)
         case 0: return ArchiveEntry::Kind::File;
         default: return ArchiveEntry::Kind::Other;
         }
-    default:
-        return ArchiveEntry::Kind::File;
+    default: return ArchiveEntry::Kind::File;
     }
 }
 
@@ -244,9 +243,7 @@ Rar2Reader::Impl::Block Rar2Reader::Impl::ReadBlock()
             if (!BlockCrcMatches(header_.data(), header_.size()))
                 Fail(Kind::Damaged, "header CRC error");
             return Block::End;
-        case OldSubBlock:
-            SkipOldSubBlock(dataSize);
-            break;
+        case OldSubBlock: SkipOldSubBlock(dataSize); break;
         case 0x78: // recovery record: its CRC covers the header only
             if (!BlockCrcMatches(header_.data(), header_.size()))
                 Fail(Kind::Damaged, "header CRC error");
@@ -254,11 +251,8 @@ Rar2Reader::Impl::Block Rar2Reader::Impl::ReadBlock()
             break;
         case 0x75: // old comment, authenticity information: no CRC that a reader can check
         case 0x76:
-        case 0x79:
-            SkipBytes(dataSize);
-            break;
-        default:
-            Fail(Kind::Damaged, "a header is damaged");
+        case 0x79: SkipBytes(dataSize); break;
+        default: Fail(Kind::Damaged, "a header is damaged");
         }
     }
 }

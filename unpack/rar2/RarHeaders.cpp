@@ -163,12 +163,8 @@ UnicodeName DecodeUnicodeName(const std::string& field)
         flags <<= 2;
         --flagsLeft;
         switch (op) {
-        case 0:
-            out += static_cast<char16_t>(*in++);
-            break;
-        case 1:
-            out += static_cast<char16_t>(high << 8 | *in++);
-            break;
+        case 0: out += static_cast<char16_t>(*in++); break;
+        case 1: out += static_cast<char16_t>(high << 8 | *in++); break;
         case 2:
             if (end - in < 2)
                 return {out, false};

@@ -56,7 +56,7 @@ struct BlockPrefix {
     std::uint16_t crc = 0;
     std::uint8_t type = 0;
     std::uint16_t flags = 0;
-    std::uint16_t size = 0;   // the header's bytes, these 7 included
+    std::uint16_t size = 0;    // the header's bytes, these 7 included
     std::uint32_t addSize = 0; // data after the header, when LongBlock is set
 };
 
@@ -75,9 +75,9 @@ struct FileHeader {
     std::uint8_t unpackVersion = 0;
     std::uint8_t method = 0;
     std::uint32_t attributes = 0;
-    std::string nameField; // NAME_SIZE bytes as stored
-    std::size_t nameEnd = 0;      // offset just after the name field
-    std::size_t fieldsEnd = 0;    // offset after the name, salt and extended time
+    std::string nameField;     // NAME_SIZE bytes as stored
+    std::size_t nameEnd = 0;   // offset just after the name field
+    std::size_t fieldsEnd = 0; // offset after the name, salt and extended time
 
     bool IsFolder() const { return (flags & FileIsFolder) == FileIsFolder; }
     // The window the stream asks for: 64 KB to 4 MB.

@@ -71,8 +71,9 @@ private:
 
 VolumeOpener VolumeFiles(const std::string& archive, ArchiveFormat format)
 {
-    return VolumesNamed(archive, format,
-                        [](const std::string& path) -> std::unique_ptr<ByteSource> { return std::make_unique<VolumeFile>(path); });
+    return VolumesNamed(archive, format, [](const std::string& path) -> std::unique_ptr<ByteSource> {
+        return std::make_unique<VolumeFile>(path);
+    });
 }
 
 std::optional<std::wstring> DecodeStoredName(const std::string& bytes, NameCoding coding)

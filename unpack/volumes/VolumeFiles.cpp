@@ -55,11 +55,13 @@ std::optional<std::wstring> DecodeStoredName(const std::string& bytes, orbelin::
     if (bytes.empty())
         return std::wstring();
     const UINT codePage = coding == orbelin::NameCoding::Utf8 ? CP_UTF8 : GetOEMCP();
-    const int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    const int size =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (size <= 0)
         return std::nullopt;
     std::wstring name(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), name.data(), size);
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), name.data(),
+                        size);
     return name;
 }
 

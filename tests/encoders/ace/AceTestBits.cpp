@@ -160,8 +160,7 @@ SentCode PlanForcedCode(const Bytes& widths, unsigned maxWidth)
     return sent;
 }
 
-SentCode PlanCode(const std::vector<std::uint64_t>& counts, unsigned symbols, unsigned maxWidth,
-                  const Options& options)
+SentCode PlanCode(const std::vector<std::uint64_t>& counts, unsigned symbols, unsigned maxWidth, const Options& options)
 {
     Bytes widths = WidthsForCounts(counts, maxWidth);
     unsigned count = 1;
@@ -217,7 +216,7 @@ void SendCode(BitWriter& out, const SentCode& sent, const Bytes* stepWidths)
             while (left >= 4 || (upper == 0 && left > 0)) {
                 std::size_t run = std::min<std::size_t>(left, 19);
                 if (left - run > 0 && left - run < 4 && run > 4)
-                    run = left - 4; // leave a run of 4 rather than single zero steps
+                    run = left - 4;                  // leave a run of 4 rather than single zero steps
                 run = std::max<std::size_t>(run, 4); // past the end a reader cuts it short
                 tokens.push_back({upper, unsigned(run)});
                 left -= std::min(run, left);

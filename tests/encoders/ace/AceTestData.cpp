@@ -17,8 +17,8 @@ Bytes Noise(std::size_t size, unsigned seed)
 
 Bytes Text(std::size_t size, unsigned seed)
 {
-    static const char* const words[] = {"the ", "archive ", "holds ", "files ", "of ", "a ", "game ", "and ",
-                                        "its ", "data, ", "ready ", "to ", "install ", "from ", "CD. ", "\r\n"};
+    static const char* const words[] = {"the ", "archive ", "holds ", "files ", "of ",      "a ",    "game ", "and ",
+                                        "its ", "data, ",   "ready ", "to ",    "install ", "from ", "CD. ",  "\r\n"};
     std::mt19937 random(seed);
     Bytes out;
     while (out.size() < size) {
@@ -31,8 +31,8 @@ Bytes Text(std::size_t size, unsigned seed)
 
 Bytes Machine(std::size_t size, unsigned seed)
 {
-    static const Bytes patterns[] = {{0x55, 0x8B, 0xEC}, {0x83, 0xEC, 0x10}, {0x8B, 0x45, 0x08}, {0x5D, 0xC3},
-                                     {0x50}, {0x89, 0x45, 0xFC}, {0x33, 0xC0}, {0x6A, 0x00}};
+    static const Bytes patterns[] = {{0x55, 0x8B, 0xEC}, {0x83, 0xEC, 0x10}, {0x8B, 0x45, 0x08}, {0x5D, 0xC3}, {0x50},
+                                     {0x89, 0x45, 0xFC}, {0x33, 0xC0},       {0x6A, 0x00}};
     std::mt19937 random(seed);
     Bytes out;
     while (out.size() < size) {
@@ -60,7 +60,8 @@ Bytes Audio(std::size_t frames, unsigned channels, unsigned width, unsigned seed
         const bool silent = (f / 700) % 5 == 4;
         for (unsigned c = 0; c < channels; ++c) {
             const double t = double(f) / 22050;
-            const double wave = std::sin(2 * 3.14159265 * (220 + 110 * c) * t) * 0.5 + std::sin(2 * 3.14159265 * 1375 * t) * 0.2;
+            const double wave =
+                std::sin(2 * 3.14159265 * (220 + 110 * c) * t) * 0.5 + std::sin(2 * 3.14159265 * 1375 * t) * 0.2;
             int sample = silent ? 0 : int(wave * (width == 1 ? 100 : 20000)) + int(random() % 5) - 2;
             if (width == 1) {
                 out.push_back(std::uint8_t(silent ? 0x80 : 128 + sample));

@@ -178,12 +178,14 @@ std::vector<Bytes> ArchiveWriter::Write()
             }
             std::size_t part = left;
             if (limit && volume.size() + headerSize + part > limit)
-                part = std::max<std::size_t>(1, limit > volume.size() + headerSize ? limit - volume.size() - headerSize : 0);
+                part = std::max<std::size_t>(1, limit > volume.size() + headerSize ? limit - volume.size() - headerSize
+                                                                                   : 0);
             const bool more = done + part < packed.size();
             // Only the last part's CRC counts: the others hold a value a reader must not take.
             const Bytes header = Block(FileHeader(entry, part, partFlags | (more ? ToNext : 0), more ? ~crc : crc));
             volume.insert(volume.end(), header.begin(), header.end());
-            volume.insert(volume.end(), packed.begin() + std::ptrdiff_t(done), packed.begin() + std::ptrdiff_t(done + part));
+            volume.insert(volume.end(), packed.begin() + std::ptrdiff_t(done),
+                          packed.begin() + std::ptrdiff_t(done + part));
             done += part;
             if (!more)
                 break;

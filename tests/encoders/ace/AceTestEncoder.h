@@ -20,16 +20,16 @@ enum class Method { Stored, Lz77, Blocked };
 
 // A stretch of an entry's data in one ACE 2.0 mode; an entry starts in LZ77.
 struct Segment {
-    unsigned mode = 0;             // 0 LZ77, 1 DELTA, 2 EXE, 3 to 6 SOUND, 7 PIC
-    std::size_t length = 0;        // bytes of the entry; 0 for the rest
-    unsigned deltaDistance = 0;    // DELTA: bytes per record
-    unsigned deltaLength = 0;      // DELTA: bytes per block, a multiple of deltaDistance
-    unsigned exeVariant = 0;       // EXE: 0 16-bit E8 operands, else 32-bit
-    unsigned picWidth = 0;         // PIC: bytes per row
-    unsigned picPlanes = 1;        // PIC: interleaved planes
-    bool announce = false;         // send the mode instruction even when the mode stays
-    std::size_t earlyChange = 0;   // DELTA: send the next segment's instruction this many bytes
-                                   // before this segment's last block ends
+    unsigned mode = 0;           // 0 LZ77, 1 DELTA, 2 EXE, 3 to 6 SOUND, 7 PIC
+    std::size_t length = 0;      // bytes of the entry; 0 for the rest
+    unsigned deltaDistance = 0;  // DELTA: bytes per record
+    unsigned deltaLength = 0;    // DELTA: bytes per block, a multiple of deltaDistance
+    unsigned exeVariant = 0;     // EXE: 0 16-bit E8 operands, else 32-bit
+    unsigned picWidth = 0;       // PIC: bytes per row
+    unsigned picPlanes = 1;      // PIC: interleaved planes
+    bool announce = false;       // send the mode instruction even when the mode stays
+    std::size_t earlyChange = 0; // DELTA: send the next segment's instruction this many bytes
+                                 // before this segment's last block ends
 };
 
 struct Entry {
@@ -38,19 +38,19 @@ struct Entry {
     std::uint32_t attributes = 0x20;
     std::uint32_t dosTime = 0x28221885;
     Method method = Method::Blocked;
-    unsigned dictionaryBits = 16; // 10 to 25 in the header; matches reach 2^min(bits, 22)
+    unsigned dictionaryBits = 16;  // 10 to 25 in the header; matches reach 2^min(bits, 22)
     std::vector<Segment> segments; // Blocked: empty for LZ77 throughout
     bool encrypted = false;        // flagged, and its data scrambled in 8-byte blocks
     bool folder = false;
-    std::string comment;           // a file comment (compressed as the format keeps it)
-    Bytes security;                // NT security data (opaque)
+    std::string comment; // a file comment (compressed as the format keeps it)
+    Bytes security;      // NT security data (opaque)
 };
 
 // Widths to send instead of those the writer would choose: the first block's codes.
 struct ForcedCodes {
-    Bytes main;        // its size is the width count sent
+    Bytes main; // its size is the width count sent
     Bytes length;
-    Bytes mainSteps;   // the widths' own codes
+    Bytes mainSteps; // the widths' own codes
     Bytes lengthSteps;
 };
 
@@ -63,8 +63,8 @@ struct Coverage {
     std::array<std::uint64_t, 3> soundCodes{}; // symbols from each channel's three codes
     std::uint64_t soundZeroRuns = 0;
     std::array<std::uint64_t, 3> picFilters{};
-    std::uint64_t exeCarried = 0;    // bytes left to the next EXE chunk
-    std::uint64_t earlyChanges = 0;  // mode instructions within a DELTA block
+    std::uint64_t exeCarried = 0;   // bytes left to the next EXE chunk
+    std::uint64_t earlyChanges = 0; // mode instructions within a DELTA block
 };
 
 struct Options {
@@ -88,7 +88,7 @@ struct Archive {
     std::string comment;        // the main comment
     std::string advert;         // the AV string
     std::uint32_t dosTime = 0x28221885;
-    unsigned host = 0;          // 0 MS-DOS, 2 Win32, ...
+    unsigned host = 0; // 0 MS-DOS, 2 Win32, ...
     unsigned quality = 3;
     Options options;
 };

@@ -138,12 +138,9 @@ int Level(int d)
 int PicFilter(int kind, int value, int left)
 {
     switch (kind) {
-    case 0:
-        return value;
-    case 1:
-        return std::uint8_t(128 + value - left);
-    default:
-        return std::uint8_t(128 + value - (left * 11) / 16);
+    case 0: return value;
+    case 1: return std::uint8_t(128 + value - left);
+    default: return std::uint8_t(128 + value - (left * 11) / 16);
     }
 }
 
@@ -151,8 +148,7 @@ class EntryEncoder {
 public:
     EntryEncoder(const Entry& entry, History& history, const Options& options)
         : entry_(entry), history_(history), options_(options),
-          reach_(std::size_t(1) << std::min(entry.dictionaryBits, 22u)),
-          blocked_(entry.method == Method::Blocked)
+          reach_(std::size_t(1) << std::min(entry.dictionaryBits, 22u)), blocked_(entry.method == Method::Blocked)
     {
     }
 
@@ -161,9 +157,13 @@ public:
 private:
     void MainItem(unsigned symbol, unsigned extraCount, std::uint32_t extra, int length)
     {
-        items_.push_back({Item::Main, std::uint8_t(extraCount), std::uint16_t(symbol), std::int16_t(length), 0, extra, 0});
+        items_.push_back({Item::Main, std::uint8_t(extraCount), std::uint16_t(symbol), std::int16_t(length), 0, extra,
+                          0});
     }
-    void RawItem(std::uint32_t value, unsigned count) { items_.push_back({Item::Raw, std::uint8_t(count), 0, -1, 0, value, 0}); }
+    void RawItem(std::uint32_t value, unsigned count)
+    {
+        items_.push_back({Item::Raw, std::uint8_t(count), 0, -1, 0, value, 0});
+    }
     void SoundItem(unsigned code, unsigned symbol)
     {
         items_.push_back({Item::Sound, 0, std::uint16_t(symbol), -1, std::uint8_t(code), 0, session_});
@@ -224,7 +224,8 @@ void EntryEncoder::Parse(std::size_t start, std::size_t end)
             const std::size_t distance = std::size_t(last_[r]) + 1;
             if (distance > reach)
                 continue;
-            const std::size_t length = history_.MatchLength(pos, distance, std::min<std::size_t>(most, r < 2 ? 256 : 257));
+            const std::size_t length =
+                history_.MatchLength(pos, distance, std::min<std::size_t>(most, r < 2 ? 256 : 257));
             if (length >= (r < 2 ? 2u : 3u) && length > repeatLength) {
                 repeatLength = length;
                 slot = r;
@@ -282,8 +283,8 @@ void EntryEncoder::Instruction(const Segment& next)
     if (options_.coverage && next.mode < 8)
         ++options_.coverage->modeInstructions[next.mode];
     if (next.mode == DeltaMode) {
-        if (next.deltaDistance == 0 || next.deltaDistance > 255 || next.deltaLength == 0 ||
-            next.deltaLength > 131071 || next.deltaLength % next.deltaDistance != 0)
+        if (next.deltaDistance == 0 || next.deltaDistance > 255 || next.deltaLength == 0 || next.deltaLength > 131071 ||
+            next.deltaLength % next.deltaDistance != 0)
             throw std::invalid_argument("DELTA parameters");
         RawItem(next.deltaDistance, 8);
         RawItem(next.deltaLength, 17);
@@ -319,8 +320,7 @@ void EntryEncoder::Enter(const Segment& segment)
     mode_ = segment.mode;
 }
 
-void EntryEncoder::DeltaBytes(const Segment& segment, const std::uint8_t* bytes, std::size_t size,
-                              const Segment* next)
+void EntryEncoder::DeltaBytes(const Segment& segment, const std::uint8_t* bytes, std::size_t size, const Segment* next)
 {
     if (size % segment.deltaDistance != 0)
         throw std::invalid_argument("a DELTA stretch of whole records");
@@ -420,7 +420,8 @@ void EntryEncoder::PicBytes(const std::uint8_t* bytes, std::size_t size, bool to
                 up = upRight;
                 left = current;
                 upRight = PicFilter(filter, above_[col + picPlanes_], above_[col + picPlanes_ - 1]);
-                PicContext& c = model[std::abs(81 * Level(upRight - up) + 9 * Level(up - upLeft) + Level(upLeft - left))];
+                PicContext& c =
+                    model[std::abs(81 * Level(upRight - up) + 9 * Level(up - upLeft) + Level(upLeft - left))];
                 current = PicFilter(filter, row[col], col > 0 ? row[col - 1] : 0);
                 const int guesses[4] = {up, left, (up + left) / 2, std::uint8_t(up + left - upLeft)};
                 ++c.seen;
@@ -528,21 +529,11 @@ Bytes EntryEncoder::Encode()
         const std::uint8_t* bytes = entry_.data.data() + offset;
         const Segment* next = s + 1 < segments.size() ? &segments[s + 1] : nullptr;
         switch (segment.mode) {
-        case 0:
-            LzBytes(bytes, segment.length);
-            break;
-        case DeltaMode:
-            DeltaBytes(segment, bytes, segment.length, next);
-            break;
-        case ExeMode:
-            LzBytes(image.data() + offset, segment.length);
-            break;
-        case PicMode:
-            PicBytes(bytes, segment.length, !next);
-            break;
-        default:
-            SoundBytes(bytes, segment.length);
-            break;
+        case 0: LzBytes(bytes, segment.length); break;
+        case DeltaMode: DeltaBytes(segment, bytes, segment.length, next); break;
+        case ExeMode: LzBytes(image.data() + offset, segment.length); break;
+        case PicMode: PicBytes(bytes, segment.length, !next); break;
+        default: SoundBytes(bytes, segment.length); break;
         }
         offset += segment.length;
     }
@@ -624,9 +615,7 @@ Bytes EntryEncoder::Write() const
             }
             --lzLeft;
             break;
-        case Item::Raw:
-            out.Put(item.value, item.count);
-            break;
+        case Item::Raw: out.Put(item.value, item.count); break;
         case Item::Sound:
             if (item.session != session) {
                 session = item.session;
@@ -661,7 +650,9 @@ std::uint32_t Pair(const std::uint8_t* p) { return std::uint32_t(p[0]) << 8 | p[
 
 } // namespace
 
-History::History() : head3_(1 << HashBits, None), head2_(1 << 16, None), previous_(std::size_t(1) << PreviousBits, None) {}
+History::History() : head3_(1 << HashBits, None), head2_(1 << 16, None), previous_(std::size_t(1) << PreviousBits, None)
+{
+}
 
 void History::Restart() { chainStart_ = bytes_.size(); }
 

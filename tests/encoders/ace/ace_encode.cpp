@@ -54,8 +54,9 @@ Bytes ReadFile(const std::string& path)
 std::uint32_t DosTime(std::time_t time)
 {
     const std::tm local = *std::localtime(&time);
-    return std::uint32_t(local.tm_year - 80) << 25 | std::uint32_t(local.tm_mon + 1) << 21 | std::uint32_t(local.tm_mday) << 16 |
-           std::uint32_t(local.tm_hour) << 11 | std::uint32_t(local.tm_min) << 5 | std::uint32_t(local.tm_sec / 2);
+    return std::uint32_t(local.tm_year - 80) << 25 | std::uint32_t(local.tm_mon + 1) << 21 |
+           std::uint32_t(local.tm_mday) << 16 | std::uint32_t(local.tm_hour) << 11 | std::uint32_t(local.tm_min) << 5 |
+           std::uint32_t(local.tm_sec / 2);
 }
 
 std::time_t FromDosTime(std::uint32_t dosTime)
@@ -117,7 +118,8 @@ void WriteSeed(const std::string& folder, const std::string& name, const Archive
 void WriteCorpus(const std::string& folder)
 {
     Archive stored;
-    stored.entries = {Folder("DIR"), File("DIR\\A.TXT", Text(500, 1), Method::Stored), File("EMPTY", {}, Method::Stored)};
+    stored.entries = {Folder("DIR"), File("DIR\\A.TXT", Text(500, 1), Method::Stored),
+                      File("EMPTY", {}, Method::Stored)};
     WriteSeed(folder, "stored", stored);
 
     Archive lz;
@@ -133,10 +135,12 @@ void WriteCorpus(const std::string& folder)
 
     Archive modes;
     const Bytes pic = Picture(60, 20, 5);
-    modes.entries = {File("MODES.DAT", Join({Text(1500, 6), Machine(1500, 7), Audio(500, 2, 2, 8), Audio(500, 1, 2, 9), pic, Text(500, 10)}),
-                          Method::Blocked,
-                          {Mode(0, 1500), Exe(700, 1), Exe(800, 0), Delta(2000, 4, 400, 100), Mode(4, 1000),
-                           Pic(pic.size(), 60, 3), Mode(0, 0)})};
+    modes.entries = {
+        File("MODES.DAT",
+             Join({Text(1500, 6), Machine(1500, 7), Audio(500, 2, 2, 8), Audio(500, 1, 2, 9), pic, Text(500, 10)}),
+             Method::Blocked,
+             {Mode(0, 1500), Exe(700, 1), Exe(800, 0), Delta(2000, 4, 400, 100), Mode(4, 1000), Pic(pic.size(), 60, 3),
+              Mode(0, 0)})};
     WriteSeed(folder, "every-mode", modes);
 
     Archive sound;
@@ -146,7 +150,8 @@ void WriteCorpus(const std::string& folder)
 
     Archive solid;
     const Bytes text = Text(3000, 13);
-    solid.entries = {File("A.TXT", text), File("B.BIN", Noise(200, 14), Method::Stored), File("C.TXT", Join({Text(100, 15), text}))};
+    solid.entries = {File("A.TXT", text), File("B.BIN", Noise(200, 14), Method::Stored),
+                     File("C.TXT", Join({Text(100, 15), text}))};
     solid.solid = true;
     WriteSeed(folder, "solid", solid);
 
@@ -167,7 +172,8 @@ void WriteCorpus(const std::string& folder)
     WriteSeed(folder, "sfx-comments-64bit-recovery", extras);
 
     Archive encrypted;
-    encrypted.entries = {File("OPEN.TXT", Text(300, 22)), File("SECRET.TXT", Text(300, 23)), File("AFTER.TXT", Text(300, 24))};
+    encrypted.entries = {File("OPEN.TXT", Text(300, 22)), File("SECRET.TXT", Text(300, 23)),
+                         File("AFTER.TXT", Text(300, 24))};
     encrypted.entries[1].encrypted = true;
     encrypted.solid = true;
     WriteSeed(folder, "encrypted-in-solid", encrypted);
@@ -218,16 +224,16 @@ void WriteCases(const std::string& folder)
     // ACE 2.0: each mode in a file of its own, and one file that changes between them all.
     Archive modes;
     const Bytes picture = Picture(300, 200, 5);
-    modes.entries = {File("CODE.EXE", Machine(60000, 6), Method::Blocked, {Exe(0, 1)}),
-                     File("TABLE.DAT", Audio(10000, 2, 2, 7), Method::Blocked, {Delta(0, 4, 4000)}),
-                     File("MONO.RAW", Audio(20000, 1, 1, 8), Method::Blocked, {Mode(3, 0)}),
-                     File("STEREO.RAW", Audio(20000, 2, 2, 9), Method::Blocked, {Mode(4, 0)}),
-                     File("THREE.RAW", Audio(10000, 3, 1, 10), Method::Blocked, {Mode(5, 0)}),
-                     File("THREE-B.RAW", Audio(10000, 3, 1, 11), Method::Blocked, {Mode(6, 0)}),
-                     File("PICTURE.RAW", picture, Method::Blocked, {Pic(0, 300, 3)}),
-                     File("MIXED.DAT", Join({Text(5000, 12), Machine(5000, 13), Audio(2000, 2, 2, 14), Picture(100, 30, 15)}),
-                          Method::Blocked,
-                          {Mode(0, 5000), Exe(5000, 0), Delta(4000, 2, 2000), Mode(4, 4000), Pic(0, 100, 1)})};
+    modes.entries = {
+        File("CODE.EXE", Machine(60000, 6), Method::Blocked, {Exe(0, 1)}),
+        File("TABLE.DAT", Audio(10000, 2, 2, 7), Method::Blocked, {Delta(0, 4, 4000)}),
+        File("MONO.RAW", Audio(20000, 1, 1, 8), Method::Blocked, {Mode(3, 0)}),
+        File("STEREO.RAW", Audio(20000, 2, 2, 9), Method::Blocked, {Mode(4, 0)}),
+        File("THREE.RAW", Audio(10000, 3, 1, 10), Method::Blocked, {Mode(5, 0)}),
+        File("THREE-B.RAW", Audio(10000, 3, 1, 11), Method::Blocked, {Mode(6, 0)}),
+        File("PICTURE.RAW", picture, Method::Blocked, {Pic(0, 300, 3)}),
+        File("MIXED.DAT", Join({Text(5000, 12), Machine(5000, 13), Audio(2000, 2, 2, 14), Picture(100, 30, 15)}),
+             Method::Blocked, {Mode(0, 5000), Exe(5000, 0), Delta(4000, 2, 2000), Mode(4, 4000), Pic(0, 100, 1)})};
     WriteCase(folder, "MODES", modes);
 
     // Solid: the third file repeats the first, across the stored one between them.
@@ -240,12 +246,14 @@ void WriteCases(const std::string& folder)
 
     // Files cut between volumes: the noise spans several of them.
     Archive volumes;
-    volumes.entries = {File("ONE.TXT", Text(60000, 19)), File("TWO.BIN", Noise(70000, 20)), File("THREE.TXT", Text(20000, 21))};
+    volumes.entries = {File("ONE.TXT", Text(60000, 19)), File("TWO.BIN", Noise(70000, 20)),
+                       File("THREE.TXT", Text(20000, 21))};
     volumes.volumeSize = 30000;
     WriteCase(folder, "VOLUMES", volumes);
 
     Archive secret;
-    secret.entries = {File("OPEN.TXT", Text(2000, 22)), File("SECRET.TXT", Text(2000, 23)), File("AFTER.TXT", Text(2000, 24))};
+    secret.entries = {File("OPEN.TXT", Text(2000, 22)), File("SECRET.TXT", Text(2000, 23)),
+                      File("AFTER.TXT", Text(2000, 24))};
     secret.entries[1].encrypted = true;
     WriteCase(folder, "SECRET", secret, {"SECRET.TXT"});
 
@@ -301,15 +309,17 @@ int main(int argc, char** argv)
                 throw std::runtime_error("unknown option " + args[n]);
         }
         if (args.size() - n < 2) {
-            std::cerr << "usage: ace_encode [--solid] [--volume-size BYTES] [--dictionary BITS] [--mode lz77|exe|sound]\n"
-                         "                  OUT.ACE FILE...\n"
-                         "       ace_encode --corpus FOLDER\n"
-                         "       ace_encode --cases FOLDER\n";
+            std::cerr
+                << "usage: ace_encode [--solid] [--volume-size BYTES] [--dictionary BITS] [--mode lz77|exe|sound]\n"
+                   "                  OUT.ACE FILE...\n"
+                   "       ace_encode --corpus FOLDER\n"
+                   "       ace_encode --cases FOLDER\n";
             return 2;
         }
         const std::string out = args[n++];
         for (; n < args.size(); ++n) {
-            Entry entry = File(args[n].substr(args[n].find_last_of('/') + 1), ReadFile(args[n]), Method::Blocked, segments);
+            Entry entry =
+                File(args[n].substr(args[n].find_last_of('/') + 1), ReadFile(args[n]), Method::Blocked, segments);
             entry.dictionaryBits = dictionaryBits;
             entry.dosTime = DosTime(ModificationTime(args[n]));
             archive.entries.push_back(std::move(entry));

@@ -159,7 +159,7 @@ std::vector<std::uint32_t> CanonicalCodes(const std::vector<std::uint8_t>& lengt
 
 // ---- the stream's tables ----------------------------------------------------------------
 
-constexpr int LengthBase[28] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 12,  14,  16,  20,
+constexpr int LengthBase[28] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10,  12,  14,  16,  20,
                                 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
 constexpr int LengthBits[28] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
 constexpr int ShortBase[8] = {0, 4, 8, 16, 32, 64, 128, 192};
@@ -581,7 +581,8 @@ private:
                 if (d > static_cast<std::int64_t>(MaxDistance))
                     break;
                 const auto distance = static_cast<std::uint32_t>(d);
-                const std::uint32_t length = std::min<std::uint32_t>(MatchLength(pos, distance, end), 258 + Adjust2(distance));
+                const std::uint32_t length =
+                    std::min<std::uint32_t>(MatchLength(pos, distance, end), 258 + Adjust2(distance));
                 if (length >= 3u + Adjust2(distance))
                     consider(3, distance, length, 0, 3 + Adjust2(distance));
             }
@@ -670,10 +671,19 @@ std::u16string Utf16(const std::string& utf8)
         const unsigned char c = utf8[i];
         std::uint32_t code;
         int more;
-        if (c < 0x80) { code = c; more = 0; }
-        else if (c < 0xE0) { code = c & 0x1F; more = 1; }
-        else if (c < 0xF0) { code = c & 0x0F; more = 2; }
-        else { code = c & 0x07; more = 3; }
+        if (c < 0x80) {
+            code = c;
+            more = 0;
+        } else if (c < 0xE0) {
+            code = c & 0x1F;
+            more = 1;
+        } else if (c < 0xF0) {
+            code = c & 0x0F;
+            more = 2;
+        } else {
+            code = c & 0x07;
+            more = 3;
+        }
         for (int k = 1; k <= more; ++k)
             code = code << 6 | (utf8[i + k] & 0x3F);
         i += more + 1;
@@ -931,7 +941,8 @@ std::vector<std::string> VolumeNames(const std::string& out, std::size_t count, 
             names.push_back(stem + ".rar");
         } else {
             char ext[8];
-            std::snprintf(ext, sizeof ext, ".%c%02d", static_cast<char>('r' + (i - 1) / 100), static_cast<int>((i - 1) % 100));
+            std::snprintf(ext, sizeof ext, ".%c%02d", static_cast<char>('r' + (i - 1) / 100),
+                          static_cast<int>((i - 1) % 100));
             names.push_back(stem + ext);
         }
     }
@@ -978,7 +989,8 @@ std::vector<Bytes> WriteVolumes(const Options& o, const std::vector<Entry>& entr
             }
             const std::uint64_t part = std::min(left, room);
             const bool splitAfter = done + part < e.packed.size();
-            const std::uint32_t crc = splitAfter ? Crc(e.packed.data() + done, part) : Crc(e.data.data(), e.data.size());
+            const std::uint32_t crc =
+                splitAfter ? Crc(e.packed.data() + done, part) : Crc(e.data.data(), e.data.size());
             const Bytes header = FileHeaderBytes(o, e, part, !first, splitAfter, crc);
             current.insert(current.end(), header.begin(), header.end());
             current.insert(current.end(), e.packed.begin() + done, e.packed.begin() + done + part);
@@ -1017,9 +1029,12 @@ int main(int argc, char** argv)
     };
     for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
         const std::string& a = args[i];
-        if (a == "--solid") o.solid = true;
-        else if (a == "--store") o.store = true;
-        else if (a == "--version") o.version = std::stoi(value());
+        if (a == "--solid")
+            o.solid = true;
+        else if (a == "--store")
+            o.store = true;
+        else if (a == "--version")
+            o.version = std::stoi(value());
         else if (a == "--mode") {
             const std::string m = value();
             if (m.rfind("audio:", 0) == 0) {
@@ -1028,22 +1043,36 @@ int main(int argc, char** argv)
             } else {
                 o.settings.mode = m;
             }
-        }
-        else if (a == "--block-ops") o.settings.blockOps = std::stoi(value());
-        else if (a == "--seed") o.settings.seed = static_cast<std::uint32_t>(std::stoul(value()));
-        else if (a == "--chain") o.settings.chain = std::stoi(value());
-        else if (a == "--volume-size") o.volumeSize = std::stoull(value());
-        else if (a == "--new-numbering") o.newNumbering = true;
-        else if (a == "--end-block") o.endBlock = true;
-        else if (a == "--large") o.large = true;
-        else if (a == "--ext-time") o.extTime = true;
-        else if (a == "--archive-comment") o.archiveComment = value();
-        else if (a == "--file-comment") o.fileComment = value();
-        else if (a == "--names") o.names = value();
-        else if (a == "--host") o.host = std::stoi(value());
-        else if (a == "--encrypted") o.encrypted = true;
-        else if (a == "--stats") o.statsFile = value();
-        else Die("unknown option " + a);
+        } else if (a == "--block-ops")
+            o.settings.blockOps = std::stoi(value());
+        else if (a == "--seed")
+            o.settings.seed = static_cast<std::uint32_t>(std::stoul(value()));
+        else if (a == "--chain")
+            o.settings.chain = std::stoi(value());
+        else if (a == "--volume-size")
+            o.volumeSize = std::stoull(value());
+        else if (a == "--new-numbering")
+            o.newNumbering = true;
+        else if (a == "--end-block")
+            o.endBlock = true;
+        else if (a == "--large")
+            o.large = true;
+        else if (a == "--ext-time")
+            o.extTime = true;
+        else if (a == "--archive-comment")
+            o.archiveComment = value();
+        else if (a == "--file-comment")
+            o.fileComment = value();
+        else if (a == "--names")
+            o.names = value();
+        else if (a == "--host")
+            o.host = std::stoi(value());
+        else if (a == "--encrypted")
+            o.encrypted = true;
+        else if (a == "--stats")
+            o.statsFile = value();
+        else
+            Die("unknown option " + a);
     }
     if (args.size() - i < 2)
         Die("usage: rar2enc [options] OUT.rar INPUT[=NAME]...");

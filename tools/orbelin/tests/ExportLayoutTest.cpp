@@ -35,8 +35,7 @@ TEST_F(ExportLayout, WritesTheWholeLayoutWithPathsInsideTheRootMadeRelative)
     ProjectData project;
     project.tabs = {Tab("Game", "q:\\MyCD\\Data\\Game.rar", "RAR", "Games", OnDrive("MyCD\\Icons\\Tab.ico")),
                     Tab("Tools", "Data\\Tools.zip", "ZIP", "", OnDrive("Icons\\Disk.ico")),
-                    Tab("Net", "\\\\Server\\Share\\Net.ace", "ACE", "", "icons\\Rel.ico"),
-                    Tab("Empty", "", "")};
+                    Tab("Net", "\\\\Server\\Share\\Net.ace", "ACE", "", "icons\\Rel.ico"), Tab("Empty", "", "")};
     project.buttons = {{"Setup", OnDrive("MyCD\\Setup.exe /s")}, {"Nothing", ""}};
     project.DefaultDir = OnDrive("MyCD\\Games");
 
@@ -46,12 +45,35 @@ TEST_F(ExportLayout, WritesTheWholeLayoutWithPathsInsideTheRootMadeRelative)
     EXPECT_TRUE(result.missing.empty());
     EXPECT_TRUE(asked_.empty());
     const std::string dataFile = ReadOnDrive(OnDrive("MyCD\\autorun\\extract.dat"));
-    EXPECT_EQ(dataFile, Lines({S, "*Game", "..\\DATA\\GAME.RAR", "RAR", "[Games]", ">..\\ICONS\\TAB.ICO<", S,
-                               "*Tools", "Data\\Tools.zip", "ZIP", ">DISK.ICO<", S,
-                               "*Net", "\\\\Server\\Share\\Net.ace", "ACE", ">REL.ICO<", S,
-                               "*Empty", "", "", S,
-                               "@Setup", "..\\SETUP.EXE /S", S, "@Nothing", "", S,
-                               "$" + OnDrive("MyCD\\Games"), S}));
+    EXPECT_EQ(dataFile, Lines({S,
+                               "*Game",
+                               "..\\DATA\\GAME.RAR",
+                               "RAR",
+                               "[Games]",
+                               ">..\\ICONS\\TAB.ICO<",
+                               S,
+                               "*Tools",
+                               "Data\\Tools.zip",
+                               "ZIP",
+                               ">DISK.ICO<",
+                               S,
+                               "*Net",
+                               "\\\\Server\\Share\\Net.ace",
+                               "ACE",
+                               ">REL.ICO<",
+                               S,
+                               "*Empty",
+                               "",
+                               "",
+                               S,
+                               "@Setup",
+                               "..\\SETUP.EXE /S",
+                               S,
+                               "@Nothing",
+                               "",
+                               S,
+                               "$" + OnDrive("MyCD\\Games"),
+                               S}));
     EXPECT_EQ(ReadOnDrive(OnDrive("MyCD\\autorun.inf")), AutorunInf);
     EXPECT_EQ(ReadOnDrive(OnDrive("MyCD\\autorun\\autorun.exe")), StampedExtractor(dataFile));
     for (const std::string& name : Companions)
@@ -63,8 +85,8 @@ TEST_F(ExportLayout, WritesTheWholeLayoutWithPathsInsideTheRootMadeRelative)
               (std::vector<std::string>{"DISK.ICO", "REL.ICO", "autorun.exe", "autorun.ico", "extract.dat",
                                         "pkunzip.exe", "unace.exe", "unrar32.exe"}));
     EXPECT_EQ(NamesOf(result.written),
-              (std::vector<std::string>{"DISK.ICO", "REL.ICO", "extract.dat", "autorun.exe", "unace.exe",
-                                        "pkunzip.exe", "unrar32.exe", "autorun.ico", "autorun.inf"}));
+              (std::vector<std::string>{"DISK.ICO", "REL.ICO", "extract.dat", "autorun.exe", "unace.exe", "pkunzip.exe",
+                                        "unrar32.exe", "autorun.ico", "autorun.inf"}));
 }
 
 TEST_F(ExportLayout, PutsTheLayoutOfADriveRootCdAtTheDrivesRoot)
@@ -73,7 +95,8 @@ TEST_F(ExportLayout, PutsTheLayoutOfADriveRootCdAtTheDrivesRoot)
 
     EXPECT_EQ(result.outcome, ExportOutcome::Done);
     EXPECT_EQ(ReadOnDrive(OnDrive("autorun.inf")), AutorunInf);
-    EXPECT_EQ(ReadOnDrive(OnDrive("autorun\\extract.dat")), Lines({S, "*Game", "..\\GAMES\\GAME.RAR", "RAR", S, "$", S}));
+    EXPECT_EQ(ReadOnDrive(OnDrive("autorun\\extract.dat")),
+              Lines({S, "*Game", "..\\GAMES\\GAME.RAR", "RAR", S, "$", S}));
 }
 
 TEST_F(ExportLayout, AsksAboutEachDrivePathOutsideTheRootAndKeepsItOnYes)
@@ -87,7 +110,7 @@ TEST_F(ExportLayout, AsksAboutEachDrivePathOutsideTheRootAndKeepsItOnYes)
 
     EXPECT_EQ(result.outcome, ExportOutcome::Done);
     EXPECT_EQ(asked_, (std::vector<std::string>{OnDrive("MyCD2\\Game.rar"), "C:\\Archives\\Game.rar",
-                                                 "c:\\Tools\\Setup.exe /s"}));
+                                                "c:\\Tools\\Setup.exe /s"}));
     EXPECT_EQ(ReadOnDrive(OnDrive("MyCD\\autorun\\extract.dat")),
               Lines({S, "*Beside", OnDrive("MyCD2\\Game.rar"), "RAR", S, "*Other", "C:\\Archives\\Game.rar", "ACE", S,
                      "*Inside", "..\\IN.ZIP", "ZIP", S, "@Setup", "c:\\Tools\\Setup.exe /s", S, "$", S}));
@@ -97,7 +120,7 @@ TEST_F(ExportLayout, DecliningTheFirstWarningRemovesWhatTheExportWrote)
 {
     struct DeclineCase {
         const char* name;
-        std::vector<std::string> before;          // files in the CD root before the export
+        std::vector<std::string> before;              // files in the CD root before the export
         std::optional<std::vector<std::string>> left; // the autorun folder's entries after it
     };
     const DeclineCase cases[] = {
@@ -144,7 +167,8 @@ TEST_F(ExportLayout, TwoTabIconsOfOneNameLeaveTheLastOneCopied)
         {"only the first there", true, false, "first icon", ExportOutcome::FilesMissing},
     };
     ProjectData project;
-    project.tabs = {Tab("A", "a.rar", "RAR", "", OnDrive("A\\Tab.ico")), Tab("B", "b.rar", "RAR", "", OnDrive("B\\tab.ICO"))};
+    project.tabs = {Tab("A", "a.rar", "RAR", "", OnDrive("A\\Tab.ico")),
+                    Tab("B", "b.rar", "RAR", "", OnDrive("B\\tab.ICO"))};
     for (const SameNameCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(Real(OnDrive("MyCD\\autorun")));
@@ -189,14 +213,14 @@ TEST_F(ExportLayout, IntoTheFolderItsProgramsComeFromKeepsThemWhateverTheAnswer)
     const std::filesystem::path cd = std::filesystem::path(baseDir_).parent_path() / "cd";
     const std::filesystem::path autorun = cd / "autorun";
     std::filesystem::create_directories(autorun);
-    for (const std::string& name : {std::string("extract.exe"), Companions[0], Companions[1], Companions[2], Companions[3]})
+    for (const std::string& name :
+         {std::string("extract.exe"), Companions[0], Companions[1], Companions[2], Companions[3]})
         std::filesystem::copy_file(InBase(name), autorun / name);
 
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "completed" : "declined");
-        const ExportResult result =
-            ExportCdLayout(OneTab("C:\\Far.rar"), cd.string(), autorun.string(), files_,
-                           {[keep](const std::string&) { return keep; }, ExportAnyway});
+        const ExportResult result = ExportCdLayout(OneTab("C:\\Far.rar"), cd.string(), autorun.string(), files_,
+                                                   {[keep](const std::string&) { return keep; }, ExportAnyway});
 
         EXPECT_EQ(result.outcome, keep ? ExportOutcome::Done : ExportOutcome::Cancelled);
         EXPECT_TRUE(result.missing.empty());
@@ -217,9 +241,8 @@ TEST_F(ExportLayout, ReusesALayoutWhoseNamesDifferInLetterCase)
 
     EXPECT_EQ(result.outcome, ExportOutcome::Done);
     EXPECT_EQ(Entries(OnDrive("MyCD")), (std::vector<std::string>{"AUTORUN", "AUTORUN.INF"}));
-    EXPECT_EQ(Entries(OnDrive("MyCD\\AUTORUN")),
-              (std::vector<std::string>{"EXTRACT.DAT", "autorun.exe", "autorun.ico", "pkunzip.exe", "unace.exe",
-                                        "unrar32.exe"}));
+    EXPECT_EQ(Entries(OnDrive("MyCD\\AUTORUN")), (std::vector<std::string>{"EXTRACT.DAT", "autorun.exe", "autorun.ico",
+                                                                           "pkunzip.exe", "unace.exe", "unrar32.exe"}));
     const std::string dataFile = ReadOnDrive(OnDrive("MyCD\\AUTORUN\\EXTRACT.DAT"));
     EXPECT_EQ(dataFile, Lines({S, "*Game", "game.rar", "RAR", S, "$", S}));
     EXPECT_EQ(ReadOnDrive(OnDrive("MyCD\\AUTORUN\\autorun.exe")), StampedExtractor(dataFile));
@@ -285,8 +308,8 @@ TEST_F(ExportLayout, AStepThatCannotBeTakenStopsWithItsRealCause)
 {
     struct CauseCase {
         const char* name;
-        std::string inTheWay;  // made as a folder, or a file when it ends in "autorun"
-        std::string failing;   // the path the error names
+        std::string inTheWay; // made as a folder, or a file when it ends in "autorun"
+        std::string failing;  // the path the error names
         int code;
     };
     const CauseCase cases[] = {
@@ -408,7 +431,8 @@ TEST_F(ExportLayout, IntoItsOwnFolderSpeltAnyWayKeepsEveryFileOfTheUsers)
     std::filesystem::create_directory_symlink(root, link);
     cases.push_back({"through a link", root, link.string() + "/autorun"});
 #endif
-    const std::vector<std::string> userFiles = {"extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe", "autorun.ico"};
+    const std::vector<std::string> userFiles = {"extract.exe", "unace.exe", "pkunzip.exe", "unrar32.exe",
+                                                "autorun.ico"};
     for (const SpellingCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::current_path(baseDir_);
@@ -416,9 +440,8 @@ TEST_F(ExportLayout, IntoItsOwnFolderSpeltAnyWayKeepsEveryFileOfTheUsers)
         for (const std::string& name : userFiles)
             WriteOnDrive(cd + "\\autorun\\" + name, ReadBytes(InBase(name)));
 
-        const ExportResult result =
-            ExportCdLayout(OneTab("game.rar", "autorun.ico"), c.cdRoot, c.dir, files_,
-                           {[](const std::string&) { return true; }, ExportAnyway});
+        const ExportResult result = ExportCdLayout(OneTab("game.rar", "autorun.ico"), c.cdRoot, c.dir, files_,
+                                                   {[](const std::string&) { return true; }, ExportAnyway});
 
         EXPECT_EQ(result.outcome, ExportOutcome::Done);
         EXPECT_EQ(result.missing, std::vector<std::string>{});
@@ -428,9 +451,9 @@ TEST_F(ExportLayout, IntoItsOwnFolderSpeltAnyWayKeepsEveryFileOfTheUsers)
         EXPECT_EQ(dataFile, Lines({S, "*Game", "game.rar", "RAR", ">AUTORUN.ICO<", S, "$", S}));
         EXPECT_EQ(ReadOnDrive(cd + "\\autorun\\autorun.exe"), StampedExtractor(dataFile));
         EXPECT_EQ(ReadOnDrive(cd + "\\autorun.inf"), AutorunInf);
-        EXPECT_EQ(Entries(cd + "\\autorun"), (std::vector<std::string>{"autorun.exe", "autorun.ico", "extract.dat",
-                                                                       "extract.exe", "pkunzip.exe", "unace.exe",
-                                                                       "unrar32.exe"}));
+        EXPECT_EQ(Entries(cd + "\\autorun"),
+                  (std::vector<std::string>{"autorun.exe", "autorun.ico", "extract.dat", "extract.exe", "pkunzip.exe",
+                                            "unace.exe", "unrar32.exe"}));
     }
 }
 

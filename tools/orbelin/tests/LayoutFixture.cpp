@@ -96,7 +96,10 @@ void LayoutFixture::WriteOnDrive(const std::string& drivePath, const std::string
     WriteBytes(Real(drivePath).string(), bytes);
 }
 
-std::string LayoutFixture::ReadOnDrive(const std::string& drivePath) const { return ReadBytes(Real(drivePath).string()); }
+std::string LayoutFixture::ReadOnDrive(const std::string& drivePath) const
+{
+    return ReadBytes(Real(drivePath).string());
+}
 
 bool LayoutFixture::IsOnDrive(const std::string& drivePath) const { return std::filesystem::exists(Real(drivePath)); }
 

@@ -186,7 +186,6 @@ TEST_F(PlatformFilesTest, AFailedWriteNamesTheFileWithTheSystemCodeAndLeavesNoth
         EXPECT_EQ(e.path(), missingFolderPath);
         EXPECT_NE(std::string(e.what()).find(missingFolderPath), std::string::npos);
     }
-
 }
 
 // Windows refuses to open a folder as access denied and POSIX opens one for reading: each

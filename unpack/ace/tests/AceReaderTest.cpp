@@ -139,7 +139,8 @@ Bytes FarCopies()
     std::mt19937 random(7);
     for (unsigned bits = 0; bits <= 22; ++bits) {
         // 1, 2, then the low quarter of each class: stored distances of `bits` bits.
-        const std::size_t distance = bits < 2 ? bits + 1 : (std::size_t(1) << (bits - 1)) + 1 + random() % (1u << (bits - 2));
+        const std::size_t distance =
+            bits < 2 ? bits + 1 : (std::size_t(1) << (bits - 1)) + 1 + random() % (1u << (bits - 2));
         const Bytes filler = Noise(std::max<std::size_t>(distance, 300), bits + 100);
         out.insert(out.end(), filler.begin(), filler.end());
         for (const std::size_t length : {2u, 5u, 300u})
@@ -185,9 +186,10 @@ const std::vector<Case>& Cases()
     static const std::vector<Case> cases = {
         {"stored entries, folders, empty files, OEM names",
          [] {
-             acetest::Archive a = Of({Folder("GAMES"), File("GAMES\\README.TXT", Text(3000, 1), Method::Stored),
-                                      File("GAMES\\EMPTY.DAT", {}, Method::Stored), File("GAMES\\EMPTY2.DAT", {}, Method::Lz77),
-                                      File("GAMES\\\x84\x94\x81.TXT", Text(10, 2), Method::Stored)});
+             acetest::Archive a =
+                 Of({Folder("GAMES"), File("GAMES\\README.TXT", Text(3000, 1), Method::Stored),
+                     File("GAMES\\EMPTY.DAT", {}, Method::Stored), File("GAMES\\EMPTY2.DAT", {}, Method::Lz77),
+                     File("GAMES\\\x84\x94\x81.TXT", Text(10, 2), Method::Stored)});
              a.entries[1].attributes = 0x21;
              return a;
          }},
@@ -206,8 +208,8 @@ const std::vector<Case>& Cases()
          }},
         {"the last four distances, in codes that change every 300 symbols",
          [] {
-             acetest::Archive a = Of({File("RECORDS.DAT", Records(120000, 4), Method::Lz77), File("TINY", {'x'}, Method::Lz77),
-                                      File("NOISE", Noise(3000, 5), Method::Lz77)});
+             acetest::Archive a = Of({File("RECORDS.DAT", Records(120000, 4), Method::Lz77),
+                                      File("TINY", {'x'}, Method::Lz77), File("NOISE", Noise(3000, 5), Method::Lz77)});
              a.options.blockSymbols = 300;
              a.options.extraWidths = 7;
              return a;
@@ -243,7 +245,8 @@ const std::vector<Case>& Cases()
              acetest::Segment again = Mode(4, 8000);
              again.announce = true;
              return Of({File("MONO8.RAW", Audio(24000, 1, 1, 10), Method::Blocked, {Mode(3, 0)}),
-                        File("MONO16.RAW", Audio(12000, 1, 2, 11), Method::Blocked, {Mode(4, 16000), again, Mode(4, 0)}),
+                        File("MONO16.RAW", Audio(12000, 1, 2, 11), Method::Blocked,
+                             {Mode(4, 16000), again, Mode(4, 0)}),
                         File("STEREO.RAW", Audio(12000, 2, 2, 12), Method::Blocked, {Mode(5, 24000), Mode(6, 0)}),
                         File("NOISE.RAW", Noise(8000, 13), Method::Blocked, {Mode(6, 0)})});
          }},
@@ -252,7 +255,8 @@ const std::vector<Case>& Cases()
              acetest::Segment again = Pic(3000, 300, 3);
              again.announce = true;
              return Of({File("GRAY.PIC", Picture(200, 60, 14), Method::Blocked, {Pic(0, 200, 1)}),
-                        File("RGB.PIC", Picture(300, 40, 15), Method::Blocked, {Pic(6000, 300, 3), again, Pic(0, 300, 3)}),
+                        File("RGB.PIC", Picture(300, 40, 15), Method::Blocked,
+                             {Pic(6000, 300, 3), again, Pic(0, 300, 3)}),
                         File("ODD.PIC", Picture(101, 30, 16), Method::Blocked, {Pic(0, 101, 4)}),
                         File("CUT.PIC", Picture(64, 10, 17), Method::Blocked, {Pic(0, 48, 2)})});
          }},
@@ -267,11 +271,12 @@ const std::vector<Case>& Cases()
         {"solid: entries that refer to the ones before, stored among them, a growing dictionary",
          [] {
              const Bytes text = Text(40000, 25);
-             acetest::Archive a = Of({File("A.TXT", text), File("B.BIN", Noise(5000, 26), Method::Stored),
-                                      File("C.TXT", Join({Text(1000, 27), text}), Method::Lz77), Folder("SUB"),
-                                      File("SUB\\D.WAV", Audio(5000, 1, 2, 28), Method::Blocked, {Mode(4, 0)}),
-                                      File("SUB\\E.EXE", Join({Machine(20000, 29), text}), Method::Blocked, {Exe(20000, 1), Mode(0, 0)}),
-                                      File("F.TXT", Join({text, Noise(2000, 30), text}))});
+             acetest::Archive a =
+                 Of({File("A.TXT", text), File("B.BIN", Noise(5000, 26), Method::Stored),
+                     File("C.TXT", Join({Text(1000, 27), text}), Method::Lz77), Folder("SUB"),
+                     File("SUB\\D.WAV", Audio(5000, 1, 2, 28), Method::Blocked, {Mode(4, 0)}),
+                     File("SUB\\E.EXE", Join({Machine(20000, 29), text}), Method::Blocked, {Exe(20000, 1), Mode(0, 0)}),
+                     File("F.TXT", Join({text, Noise(2000, 30), text}))});
              a.entries[0].dictionaryBits = 10;
              a.entries[6].dictionaryBits = 20;
              a.solid = true;
@@ -279,8 +284,10 @@ const std::vector<Case>& Cases()
          }},
         {"a volume set with entries across volumes",
          [] {
-             acetest::Archive a = Of({File("ONE.TXT", Text(60000, 31)), File("TWO.BIN", Noise(40000, 32), Method::Stored),
-                                      File("THREE.TXT", Text(3000, 33)), File("FOUR.EXE", Machine(50000, 34), Method::Blocked, {Exe(0, 1)})});
+             acetest::Archive a =
+                 Of({File("ONE.TXT", Text(60000, 31)), File("TWO.BIN", Noise(40000, 32), Method::Stored),
+                     File("THREE.TXT", Text(3000, 33)),
+                     File("FOUR.EXE", Machine(50000, 34), Method::Blocked, {Exe(0, 1)})});
              a.volumeSize = 20000;
              return a;
          }},
@@ -294,7 +301,8 @@ const std::vector<Case>& Cases()
          }},
         {"behind a self-extractor, with comments, an advert, NT security data, 64-bit headers and a recovery record",
          [] {
-             acetest::Archive a = Of({File("INSTALL.TXT", Text(5000, 37)), File("SETUP.EXE", Machine(5000, 38), Method::Lz77)});
+             acetest::Archive a =
+                 Of({File("INSTALL.TXT", Text(5000, 37)), File("SETUP.EXE", Machine(5000, 38), Method::Lz77)});
              a.program = Join({Noise(20000, 39), {'*', '*', 'A', 'C', 'E', '*', '*', 0, 0}, Noise(3000, 40)});
              a.comment = "Installation archive\r\n";
              a.advert = "*UNREGISTERED VERSION*";
@@ -307,15 +315,16 @@ const std::vector<Case>& Cases()
          }},
         {"password-protected entries among others",
          [] {
-             acetest::Archive a = Of({File("OPEN.TXT", Text(2000, 42)), File("SECRET.TXT", Text(3000, 43)),
-                                      File("SECRET.BIN", Noise(100, 44), Method::Stored), File("OPEN2.TXT", Text(2000, 45))});
+             acetest::Archive a =
+                 Of({File("OPEN.TXT", Text(2000, 42)), File("SECRET.TXT", Text(3000, 43)),
+                     File("SECRET.BIN", Noise(100, 44), Method::Stored), File("OPEN2.TXT", Text(2000, 45))});
              a.entries[1].encrypted = a.entries[2].encrypted = true;
              return a;
          }},
         {"a password-protected entry in a solid archive",
          [] {
-             acetest::Archive a = Of({File("OPEN.TXT", Text(2000, 46)), File("SECRET.TXT", Text(3000, 47)), Folder("DIR"),
-                                      File("LATER.TXT", Text(2000, 48))});
+             acetest::Archive a = Of({File("OPEN.TXT", Text(2000, 46)), File("SECRET.TXT", Text(3000, 47)),
+                                      Folder("DIR"), File("LATER.TXT", Text(2000, 48))});
              a.entries[1].encrypted = true;
              a.solid = true;
              return a;
@@ -436,7 +445,8 @@ TEST(AceReader, AFailedEntryFailsAgainAndTheNextOneStillReads)
     ASSERT_TRUE(reader.NextEntry(entry));
     Bytes second;
     while (reader.NextBlock(data, size))
-        second.insert(second.end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+        second.insert(second.end(), static_cast<const std::uint8_t*>(data),
+                      static_cast<const std::uint8_t*>(data) + size);
     EXPECT_TRUE(second == archive.entries[1].data);
     EXPECT_FALSE(reader.NextEntry(entry));
 }
@@ -576,8 +586,8 @@ TEST(AceReader, DosTimesAreLocalTimes)
     putenv(zone);
     tzset();
     constexpr std::uint64_t Ticks = 10000000, From1601To1970 = 11644473600;
-    EXPECT_EQ(ace::DosTimeToWindows(0x28221885), (946782250 + From1601To1970) * Ticks); // 2000-01-02 03:04:10
-    EXPECT_EQ(ace::DosTimeToWindows(0x00200000), (315532800 + From1601To1970) * Ticks); // month 1, day 0
+    EXPECT_EQ(ace::DosTimeToWindows(0x28221885), (946782250 + From1601To1970) * Ticks);           // 2000-01-02 03:04:10
+    EXPECT_EQ(ace::DosTimeToWindows(0x00200000), (315532800 + From1601To1970) * Ticks);           // month 1, day 0
     EXPECT_EQ(ace::DosTimeToWindows(0x28220000 | 63 << 5), (315532800 + From1601To1970) * Ticks); // minute 63
 }
 
@@ -642,7 +652,7 @@ TEST(AceReaderChecks, DeltaAndExeExamples)
     Bytes code = {0x61, 0x62, 0xE8, 0x01, 0x02, 0x03, 0x04, 0x63, 0x64, 0x65,
                   0x66, 0x67, 0xE9, 0x10, 0x20, 0x68, 0x69, 0x6A, 0x6B};
     const std::size_t stop = ace::UnfilterCalls(code.data(), code.size(), 0, 0, true);
-    EXPECT_EQ(code, Bytes({0x61, 0x62, 0xE8, 0xFF, 0x01, 0x03, 0x04, 0x63, 0x64, 0x65,
-                           0x66, 0x67, 0xE9, 0x04, 0x20, 0x68, 0x69, 0x6A, 0x6B}));
+    EXPECT_EQ(code, Bytes({0x61, 0x62, 0xE8, 0xFF, 0x01, 0x03, 0x04, 0x63, 0x64, 0x65, 0x66, 0x67, 0xE9, 0x04, 0x20,
+                           0x68, 0x69, 0x6A, 0x6B}));
     EXPECT_EQ(ace::CarryStart(code.data(), code.size(), stop), code.size());
 }

@@ -31,12 +31,14 @@ protected:
         WriteBytes(folder.Path("text.rar"), "not an archive at all");
         WriteBytes(folder.Path("GAME.RAR"), Sample("test_read_format_rar_windows.rar"));
         WriteBytes(folder.Path("deflate64.zip"), test::MakeZip({{.name = "a.txt", .data = "data", .method = 9}}));
-        WriteBytes(folder.Path("escape.zip"), test::MakeZip({{.name = "../evil.txt", .data = "x"}, {.name = "good.txt", .data = "y"}}));
+        WriteBytes(folder.Path("escape.zip"),
+                   test::MakeZip({{.name = "../evil.txt", .data = "x"}, {.name = "good.txt", .data = "y"}}));
         WriteBytes(folder.Path("locked.zip"), test::MakeZip({{.name = "secret.txt", .data = "x", .flags = 0x0001}}));
         WriteBytes(folder.Path("damaged.zip"), DamagedZip());
         // A set of volumes as a CD shows it, in upper case, and the same set with a volume gone.
         for (int part = 1; part <= 6; ++part) {
-            const std::string volume = Sample("test_rar_multivolume_multiple_files.part" + std::to_string(part) + ".rar");
+            const std::string volume =
+                Sample("test_rar_multivolume_multiple_files.part" + std::to_string(part) + ".rar");
             WriteBytes(folder.Path("SET.PART" + std::to_string(part) + ".RAR"), volume);
             if (part != 3)
                 WriteBytes(folder.Path("gap.part" + std::to_string(part) + ".rar"), volume);
@@ -66,8 +68,11 @@ TEST_F(ArchiveCheckTest, FindsWhatTheUnpackingProgramRefuses)
     const CheckCase cases[] = {
         {"GAME.RAR", false, {}},
         {"GAME.RAR", true, {}},
-        {"text.rar", false, {"text.rar is not an archive this program can unpack (ZIP, RAR, ACE, 7z, CAB), or it is damaged"}},
-        {"deflate64.zip", false,
+        {"text.rar",
+         false,
+         {"text.rar is not an archive this program can unpack (ZIP, RAR, ACE, 7z, CAB), or it is damaged"}},
+        {"deflate64.zip",
+         false,
          {"a.txt will not be installed: it uses a compression method this program cannot unpack (Deflate64)"}},
         {"escape.zip", false, {"../evil.txt will not be installed: it would be written outside the folder"}},
         {"locked.zip", false, {"secret.txt will not be installed: it is password-protected"}},
@@ -77,7 +82,9 @@ TEST_F(ArchiveCheckTest, FindsWhatTheUnpackingProgramRefuses)
         {"gap.part1.rar", false, {"gap.part3.rar is missing"}},
         // Damaged data are found only by decoding them.
         {"damaged.zip", false, {}},
-        {"damaged.zip", true, {"The archive is damaged: a.txt in damaged.zip could not be read (ZIP bad CRC: 0x1390eca5 should be 0xffab723a)"}},
+        {"damaged.zip",
+         true,
+         {"The archive is damaged: a.txt in damaged.zip could not be read (ZIP bad CRC: 0x1390eca5 should be 0xffab723a)"}},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(std::string(c.archive) + (c.decodeEveryEntry ? " tested" : ""));

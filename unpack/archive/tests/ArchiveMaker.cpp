@@ -40,7 +40,7 @@ std::string MakeZip(const std::vector<ZipMember>& members)
         const std::uint32_t offset = static_cast<std::uint32_t>(archive.size());
         const std::uint32_t crc = Crc32(m.data);
         const auto common = [&](std::string& out) {
-            Put16(out, 20);        // version needed
+            Put16(out, 20); // version needed
             Put16(out, m.flags);
             Put16(out, m.method);
             Put32(out, 0x52A43000); // 2021-05-04 06:00

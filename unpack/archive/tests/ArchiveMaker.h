@@ -10,10 +10,10 @@ namespace orbelin::test {
 struct ZipMember {
     std::string name = {}; // the bytes of the name, as stored
     std::string data = {};
-    std::uint16_t flags = 0;    // 0x0800: the name is UTF-8
-    std::uint8_t host = 0;      // "version made by": 0 MS-DOS, 3 Unix
-    std::uint16_t method = 0;   // the data are stored whatever the method says
-    std::string extra = {};     // extra fields, in both headers
+    std::uint16_t flags = 0;  // 0x0800: the name is UTF-8
+    std::uint8_t host = 0;    // "version made by": 0 MS-DOS, 3 Unix
+    std::uint16_t method = 0; // the data are stored whatever the method says
+    std::string extra = {};   // extra fields, in both headers
 };
 
 std::string MakeZip(const std::vector<ZipMember>& members);

@@ -66,7 +66,8 @@ std::vector<std::string> SetNames(const std::string& stem, const std::string& di
     std::vector<std::string> names;
     for (unsigned n = 1; n <= count; ++n) {
         std::string number = std::to_string(n);
-        names.push_back(stem + ".part" + std::string(digits.size() - std::min(digits.size(), number.size()), '0') + number + ".rar");
+        names.push_back(stem + ".part" + std::string(digits.size() - std::min(digits.size(), number.size()), '0') +
+                        number + ".rar");
     }
     return names;
 }
@@ -121,27 +122,49 @@ TEST(LibarchiveReader, ReadsASetOfVolumesFromItsFirst)
         std::vector<ReadEntry> entries;
     };
     const SetCase cases[] = {
-        {"RAR 4", SetNames("test_rar_multivolume_multiple_files", "1", 6),
+        {"RAR 4",
+         SetNames("test_rar_multivolume_multiple_files", "1", 6),
          {{"utf8:" + page2, 20111}, {"utf8:" + page, 20111}}},
-        {"RAR 4, stored, 10 volumes", SetNames("test_rar_multivolume_uncompressed_files", "01", 10),
-         {{"utf8:testdir/" + page2, 20111}, {"utf8:testdir/testsubdir/" + page2, 20111}, {"utf8:" + page2, 20111},
-          {"utf8:testdir/" + page, 20111}, {"utf8:testdir/testsubdir/" + page, 20111}, {"utf8:" + page, 20111},
-          {"utf8:testdir/testsymlink5", 0}, {"utf8:testdir/testsymlink6", 0}, {"utf8:testsymlink", 0},
-          {"utf8:testsymlink2", 0}, {"utf8:testsymlink3", 0}, {"utf8:testsymlink4", 0},
-          {"utf8:testdir/testemptysubdir", 0}, {"utf8:testdir/testsubdir", 0}, {"utf8:testdir", 0},
+        {"RAR 4, stored, 10 volumes",
+         SetNames("test_rar_multivolume_uncompressed_files", "01", 10),
+         {{"utf8:testdir/" + page2, 20111},
+          {"utf8:testdir/testsubdir/" + page2, 20111},
+          {"utf8:" + page2, 20111},
+          {"utf8:testdir/" + page, 20111},
+          {"utf8:testdir/testsubdir/" + page, 20111},
+          {"utf8:" + page, 20111},
+          {"utf8:testdir/testsymlink5", 0},
+          {"utf8:testdir/testsymlink6", 0},
+          {"utf8:testsymlink", 0},
+          {"utf8:testsymlink2", 0},
+          {"utf8:testsymlink3", 0},
+          {"utf8:testsymlink4", 0},
+          {"utf8:testdir/testemptysubdir", 0},
+          {"utf8:testdir/testsubdir", 0},
+          {"utf8:testdir", 0},
           {"utf8:testemptydir", 0}}},
-        {"RAR 3, a file stored across three", SetNames("rar3-vols", "1", 3),
+        {"RAR 3, a file stored across three",
+         SetNames("rar3-vols", "1", 3),
          {{"utf8:vols/bigfile.txt", 205000}, {"utf8:vols/smallfile.txt", 2050}}},
         // Each file's compressed data cut between two volumes, the second's referring
         // back into the first's.
         {"RAR 3, solid", SetNames("rar3-solid-set", "1", 3), {{"utf8:stest1.txt", 2048}, {"utf8:stest2.txt", 2048}}},
         {"RAR 3, solid, older naming", SolidOldNames, {{"utf8:stest1.txt", 2048}, {"utf8:stest2.txt", 2048}}},
-        {"RAR 5", SetNames("test_read_format_rar5_multiarchive", "01", 8),
+        {"RAR 5",
+         SetNames("test_read_format_rar5_multiarchive", "01", 8),
          {{"home/antek/temp/build/unrar5/libarchive/bin/bsdcat_test", 144608},
           {"home/antek/temp/build/unrar5/libarchive/bin/bsdtar_test", 365672}}},
-        {"RAR 5, solid", SetNames("test_read_format_rar5_multiarchive_solid", "01", 4),
-         {{"cebula.txt", 814}, {"test.bin", 1200}, {"test1.bin", 4096}, {"test2.bin", 4096}, {"test3.bin", 4096},
-          {"test4.bin", 4096}, {"test5.bin", 4096}, {"test6.bin", 4096}, {"elf-Linux-ARMv7-ls", 90808}}},
+        {"RAR 5, solid",
+         SetNames("test_read_format_rar5_multiarchive_solid", "01", 4),
+         {{"cebula.txt", 814},
+          {"test.bin", 1200},
+          {"test1.bin", 4096},
+          {"test2.bin", 4096},
+          {"test3.bin", 4096},
+          {"test4.bin", 4096},
+          {"test5.bin", 4096},
+          {"test6.bin", 4096},
+          {"elf-Linux-ARMv7-ls", 90808}}},
     };
     ASSERT_TRUE(Utf8Locale);
     for (const SetCase& c : cases) {
@@ -175,27 +198,57 @@ TEST(LibarchiveReader, AVolumeMissingOrCutStopsWhereItIsNeeded)
     struct MissingCase {
         std::string label;
         std::vector<std::string> names;
-        unsigned missing;                // the volume taken away, or cut to half
+        unsigned missing; // the volume taken away, or cut to half
         bool cut;
-        std::vector<ReadEntry> before;   // what was read in full before
+        std::vector<ReadEntry> before; // what was read in full before
         ArchiveError::Kind kind;
         std::string detail;
     };
     const std::vector<std::string> rar4 = SetNames("test_rar_multivolume_multiple_files", "1", 6);
     const std::vector<std::string> rar5 = SetNames("test_read_format_rar5_multiarchive_solid", "01", 4);
     const MissingCase cases[] = {
-        {"RAR 4, the third of six", rar4, 2, false, {}, ArchiveError::Kind::MissingVolume,
+        {"RAR 4, the third of six",
+         rar4,
+         2,
+         false,
+         {},
+         ArchiveError::Kind::MissingVolume,
          "test_rar_multivolume_multiple_files.part3.rar"},
-        {"RAR 4, the last", rar4, 5, false, {{"utf8:LibarchiveAddingTest2.html", 20111}},
-         ArchiveError::Kind::MissingVolume, "test_rar_multivolume_multiple_files.part6.rar"},
-        {"RAR 4, the last cut", rar4, 5, true, {{"utf8:LibarchiveAddingTest2.html", 20111}},
-         ArchiveError::Kind::EndsEarly, ""},
-        {"RAR 3 solid, older naming", SolidOldNames, 1, false, {}, ArchiveError::Kind::MissingVolume,
+        {"RAR 4, the last",
+         rar4,
+         5,
+         false,
+         {{"utf8:LibarchiveAddingTest2.html", 20111}},
+         ArchiveError::Kind::MissingVolume,
+         "test_rar_multivolume_multiple_files.part6.rar"},
+        {"RAR 4, the last cut",
+         rar4,
+         5,
+         true,
+         {{"utf8:LibarchiveAddingTest2.html", 20111}},
+         ArchiveError::Kind::EndsEarly,
+         ""},
+        {"RAR 3 solid, older naming",
+         SolidOldNames,
+         1,
+         false,
+         {},
+         ArchiveError::Kind::MissingVolume,
          "rar3-solid-old.r00"},
-        {"RAR 5 solid, the second of four", rar5, 1, false,
-         {{"cebula.txt", 814}, {"test.bin", 1200}, {"test1.bin", 4096}, {"test2.bin", 4096}, {"test3.bin", 4096},
-          {"test4.bin", 4096}, {"test5.bin", 4096}, {"test6.bin", 4096}},
-         ArchiveError::Kind::MissingVolume, "test_read_format_rar5_multiarchive_solid.part02.rar"},
+        {"RAR 5 solid, the second of four",
+         rar5,
+         1,
+         false,
+         {{"cebula.txt", 814},
+          {"test.bin", 1200},
+          {"test1.bin", 4096},
+          {"test2.bin", 4096},
+          {"test3.bin", 4096},
+          {"test4.bin", 4096},
+          {"test5.bin", 4096},
+          {"test6.bin", 4096}},
+         ArchiveError::Kind::MissingVolume,
+         "test_read_format_rar5_multiarchive_solid.part02.rar"},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -229,10 +282,15 @@ TEST(LibarchiveReader, NamesKeptAsBytesAreDecodedByWhereTheyWereMade)
         {"UTF-8 from Unix", {.name = cafe, .host = 3}, L"utf8:Caf\u00c3\u00a9.txt", cafe},
         {"CP437 from Unix", {.name = cafeOem, .host = 3}, L"oem:Caf\u0082.txt", cafeOem},
         {"UTF-8 bytes from DOS", {.name = cafe}, L"oem:Caf\u00c3\u00a9.txt", cafe},
-        {"Info-ZIP's Unicode path", {.name = cafeOem, .extra = UnicodePathField(cafeOem, cafe)}, cafeWide, std::nullopt},
+        {"Info-ZIP's Unicode path",
+         {.name = cafeOem, .extra = UnicodePathField(cafeOem, cafe)},
+         cafeWide,
+         std::nullopt},
         // Its CRC is of another stored name: the field is left.
-        {"a Unicode path of another name", {.name = cafeOem, .extra = UnicodePathField("Cafe.txt", cafe)},
-         L"oem:Caf\u0082.txt", cafeOem},
+        {"a Unicode path of another name",
+         {.name = cafeOem, .extra = UnicodePathField("Cafe.txt", cafe)},
+         L"oem:Caf\u0082.txt",
+         cafeOem},
         {"no text in its code page", {.name = "bad\xff.txt"}, L"", "bad\xff.txt"},
         {"UTF-8 flag on other bytes", {.name = cafeOem, .flags = 0x0800}, L"", "(a name that is no valid text)"},
     };
@@ -283,8 +341,8 @@ TEST(LibarchiveReader, RarNamesKeptAsBytesAreDecodedByWhereTheyWereMade)
 
 TEST(LibarchiveReader, AMethodWithoutDecoderFailsItsEntryAlone)
 {
-    const std::string zip = MakeZip({{.name = "implode.bin", .data = "not imploded", .method = 6},
-                                     {.name = "next.txt", .data = "next"}});
+    const std::string zip =
+        MakeZip({{.name = "implode.bin", .data = "not imploded", .method = 6}, {.name = "next.txt", .data = "next"}});
     auto reader = OpenLibarchiveReader(MemoryVolumes({zip}, {"OLD.ZIP"}), TaggingDecoder);
     ArchiveEntry entry;
     ASSERT_TRUE(reader->NextEntry(entry));

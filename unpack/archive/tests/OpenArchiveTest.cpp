@@ -54,7 +54,8 @@ TEST(ChooseArchiveReader, ByTheFirstBytes)
         {"RAR 3, stored only (version 20)", ReadWhole(ArchivePath("rar3-vols.part1.rar")), Kind::Libarchive,
          ArchiveFormat::Rar4, true},
         {"RAR 4", ReadWhole(ArchivePath("test_read_format_rar_windows.rar")), Kind::Libarchive, ArchiveFormat::Rar4},
-        {"RAR 5", ReadWhole(ArchivePath("test_read_format_rar5_compressed.rar")), Kind::Libarchive, ArchiveFormat::Rar5},
+        {"RAR 5", ReadWhole(ArchivePath("test_read_format_rar5_compressed.rar")), Kind::Libarchive,
+         ArchiveFormat::Rar5},
         {"7z", ReadWhole(ArchivePath("test_read_format_7zip_copy.7z")), Kind::Libarchive, ArchiveFormat::SevenZip},
         {"ZIP", MakeZip({{.name = "a.txt", .data = "a"}}), Kind::Libarchive, ArchiveFormat::Zip},
         // ACE, also behind a self-extractor's program, found up to 512 KB in.

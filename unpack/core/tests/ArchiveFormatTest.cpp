@@ -45,7 +45,8 @@ TEST(DetectArchive, ByTheFirstBytesAndTheVolumeFlags)
         // CRC, size, type 0, flags (0x0800 a volume), the signature.
         {"ACE", Bytes({0x5e, 0x8a, 0x31, 0x00, 0x00, 0x00, 0x90}) + "**ACE**", ArchiveFormat::Ace, false},
         {"ACE volume", Bytes({0x5e, 0x8a, 0x31, 0x00, 0x00, 0x00, 0x98}) + "**ACE**", ArchiveFormat::Ace, true},
-        {"ACE cut in its signature", Bytes({0x5e, 0x8a, 0x31, 0x00, 0x00, 0x00, 0x90}) + "**ACE*", ArchiveFormat::Unknown, false},
+        {"ACE cut in its signature", Bytes({0x5e, 0x8a, 0x31, 0x00, 0x00, 0x00, 0x90}) + "**ACE*",
+         ArchiveFormat::Unknown, false},
         {"signature at the wrong place", "PK\x03\x04 **ACE** and more", ArchiveFormat::Zip, false},
         {"RAR mark cut", "Rar!\x1a\x07", ArchiveFormat::Unknown, false},
         {"text", "Read me first.", ArchiveFormat::Unknown, false},

@@ -7,7 +7,10 @@ using namespace orbelin;
 namespace {
 
 // A RAR 4 archive's mark and the start of its main header, flagged a volume or not.
-std::string Rar4(bool volume) { return std::string("Rar!\x1a\x07\x00\x00\x00\x73", 10) + (volume ? '\x01' : '\x00') + std::string(3, '\0'); }
+std::string Rar4(bool volume)
+{
+    return std::string("Rar!\x1a\x07\x00\x00\x00\x73", 10) + (volume ? '\x01' : '\x00') + std::string(3, '\0');
+}
 
 ListType Tab(const std::string& name, const std::string& compType, const std::string& compFile)
 {
@@ -44,7 +47,8 @@ TEST(TabForArchive, NamedAfterTheFileTypedByTheContent)
         {"D:\\my.part1.rar", Rar4(false), Tab("my.part1", "RAR", "D:\\my.part1.rar"), ""},
         {"D:\\GAME.PART2.RAR", Rar4(true), std::nullopt,
          "GAME.PART2.RAR is not the first volume of its set: start with GAME.PART1.RAR.", "D:\\GAME.PART1.RAR"},
-        {"D:\\Game.r00", Rar4(true), std::nullopt, "Game.r00 is not the first volume of its set: start with Game.rar.", "D:\\Game.rar"},
+        {"D:\\Game.r00", Rar4(true), std::nullopt, "Game.r00 is not the first volume of its set: start with Game.rar.",
+         "D:\\Game.rar"},
         {"D:\\notes.txt", "Some notes", std::nullopt,
          "notes.txt is no archive that Install unpacks (ZIP, RAR, 7z, CAB or ACE), and no project file (.obq)."},
         {"D:\\empty.zip", "", std::nullopt,

@@ -24,7 +24,10 @@ public:
         return count;
     }
     std::uint64_t Size() const override { return bytes_->size(); }
-    void Seek(std::uint64_t position) override { at_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_->size())); }
+    void Seek(std::uint64_t position) override
+    {
+        at_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_->size()));
+    }
 
 private:
     std::shared_ptr<const std::string> bytes_;

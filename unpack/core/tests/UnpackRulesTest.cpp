@@ -192,7 +192,8 @@ TEST(OutcomeText, SaysWhatWasInstalledAndWhatNot)
 
     UnpackOutcome cancelled;
     cancelled.cancelled = true;
-    EXPECT_EQ(OutcomeText(cancelled, "T.ZIP", "C:\\T"), "Installing T.ZIP was cancelled.\n\n0 files installed in C:\\T.");
+    EXPECT_EQ(OutcomeText(cancelled, "T.ZIP", "C:\\T"),
+              "Installing T.ZIP was cancelled.\n\n0 files installed in C:\\T.");
 
     UnpackOutcome refused;
     refused.filesWritten = 1;
@@ -246,7 +247,8 @@ TEST(FailureText, SaysWhatKindOfFailureStoppedTheReading)
     const FailureCase cases[] = {
         {Kind::NotAnArchive, "", "",
          "GAME.RAR is not an archive this program can unpack (ZIP, RAR, ACE, 7z, CAB), or it is damaged."},
-        {Kind::Damaged, "File CRC error", "a.txt", "The archive is damaged: a.txt in GAME.RAR could not be read (File CRC error)."},
+        {Kind::Damaged, "File CRC error", "a.txt",
+         "The archive is damaged: a.txt in GAME.RAR could not be read (File CRC error)."},
         {Kind::EndsEarly, "", "", "The archive ends early: GAME.RAR is cut off."},
         {Kind::EndsEarly, "", "big.bin", "The archive ends early: big.bin in GAME.RAR is cut off."},
         {Kind::Unsupported, "Deflate64", "a.txt",

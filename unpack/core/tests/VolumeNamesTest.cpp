@@ -9,7 +9,7 @@ TEST(VolumeNames, EachNamingFromAnyOfItsVolumes)
     struct NamingCase {
         std::string path;
         ArchiveFormat format;
-        unsigned index;                     // which volume path is
+        unsigned index;                      // which volume path is
         std::vector<std::string> firstNames; // volumes 0, 1, 2, ... of its set
     };
     const NamingCase cases[] = {

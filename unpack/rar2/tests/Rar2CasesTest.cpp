@@ -16,7 +16,7 @@ namespace {
 struct Case {
     std::string name;
     std::string archive;
-    std::string error; // the failure's kind; empty when the archive reads whole
+    std::string error;                        // the failure's kind; empty when the archive reads whole
     std::map<std::string, std::string> files; // name -> unar's file
     std::set<std::string> folders;
     std::set<std::string> encrypted;
@@ -110,8 +110,8 @@ TEST_P(Rar2Cases, GiveUnarsFilesOrTheirFailure)
         }
     }
     if (c.error.empty()) {
-        EXPECT_FALSE(firstError.has_value()) << "failed: " << (firstError ? KindName(*firstError) : "") << " "
-                                             << result.errorDetail;
+        EXPECT_FALSE(firstError.has_value())
+            << "failed: " << (firstError ? KindName(*firstError) : "") << " " << result.errorDetail;
         EXPECT_EQ(seenFiles.size(), c.files.size() + c.encrypted.size());
         std::size_t folders = 0;
         for (const ReadEntry& e : result.entries)

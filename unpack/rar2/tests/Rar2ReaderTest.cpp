@@ -223,8 +223,8 @@ TEST(Rar2Reader, NamesKindsAndTimes)
         ArchiveEntry::Kind kind;
     };
     const NameCase cases[] = {
-        {3, 0, 0100644, "Caf\xC3\xA9.txt", L"Caf\u00E9.txt", ArchiveEntry::Kind::File}, // Unix, UTF-8
-        {3, 0, 0100644, "Caf\x82.txt", L"Caf\uE082.txt", ArchiveEntry::Kind::File},     // Unix, not UTF-8: OEM
+        {3, 0, 0100644, "Caf\xC3\xA9.txt", L"Caf\u00E9.txt", ArchiveEntry::Kind::File},    // Unix, UTF-8
+        {3, 0, 0100644, "Caf\x82.txt", L"Caf\uE082.txt", ArchiveEntry::Kind::File},        // Unix, not UTF-8: OEM
         {2, 0, 0x20, "Caf\xC3\xA9.txt", L"Caf\uE0C3\uE0A9.txt", ArchiveEntry::Kind::File}, // Windows: OEM
         {0, rar::FileVersion, 0x20, "OLD.TXT;12", L"OLD.TXT", ArchiveEntry::Kind::File},
         {2, 0, 0x10, "dir", L"dir", ArchiveEntry::Kind::Folder},
