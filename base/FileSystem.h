@@ -68,23 +68,28 @@ std::string BesideName(int n);
 // The n-th of those names in path's folder.
 std::string NameBeside(const std::string& path, int n);
 
-// The one way a file is written beside path and put in its place: writeNew(name) writes
-// the new file under a name from NameBeside, answering false when that name is taken (the
+// Makes a new file beside path under the first name from NameBeside that nothing has:
+// create(name) makes it only where nothing is, answering false when that name is taken (the
 // next is tried) and throwing IoError, with nothing left under the name, when it fails.
-// The complete file then replaces the one at path (or, with failIfExists, takes the name
-// only where nothing has it); when that fails, the new file goes. Failures throw IoError
-// naming path, or ~new.tmp with path in the reason when no name beside it is free.
+// Returns the name made; throws IoError naming ~new.tmp, with path in the reason, when no
+// name beside path is free.
+template <class Create>
+std::string CreateBeside(const std::string& path, Create create)
+{
+    for (int n = 1; n <= NamesBeside; ++n)
+        if (create(NameBeside(path, n)))
+            return NameBeside(path, n);
+    throw IoError(ErrorAlreadyExists, NameBeside(path, 1), "no free name beside " + path + " for its replacement");
+}
+
+// The one way a file is written beside path and put in its place: writeNew(name) writes
+// the new file as CreateBeside's create does. The complete file then replaces the one at
+// path (or, with failIfExists, takes the name only where nothing has it); when that fails,
+// the new file goes. Failures throw IoError naming path, or as CreateBeside's.
 template <class WriteNew>
 void ReplaceWithNew(FileSystem& files, const std::string& path, bool failIfExists, WriteNew writeNew)
 {
-    std::string newFile;
-    for (int n = 1; newFile.empty(); ++n) {
-        if (n > NamesBeside)
-            throw IoError(ErrorAlreadyExists, NameBeside(path, 1),
-                          "no free name beside " + path + " for its replacement");
-        if (writeNew(NameBeside(path, n)))
-            newFile = NameBeside(path, n);
-    }
+    const std::string newFile = CreateBeside(path, writeNew);
     try {
         if (failIfExists)
             files.Rename(newFile, path);

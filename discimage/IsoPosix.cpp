@@ -158,12 +158,14 @@ std::size_t SourceFile::Read(void* bytes, std::size_t count)
 
 ImageFile::ImageFile(const std::string& image) : image_(image), handle_(-1)
 {
-    for (int attempt = 1; handle_ < 0; ++attempt) {
-        temporary_ = NameBeside(image, attempt);
-        handle_ = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (handle_ < 0 && (errno != EEXIST || attempt == NamesBeside))
-            throw IoError(LastFileErrorCode(), temporary_, "the image cannot be written");
-    }
+    temporary_ = CreateBeside(image, [this](const std::string& name) {
+        handle_ = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (handle_ >= 0)
+            return true;
+        if (errno == EEXIST)
+            return false;
+        throw IoError(LastFileErrorCode(), name, "the image cannot be written");
+    });
 }
 
 ImageFile::~ImageFile()

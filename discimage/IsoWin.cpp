@@ -144,16 +144,16 @@ std::size_t SourceFile::Read(void* bytes, std::size_t count)
 ImageFile::ImageFile(const std::string& image)
     : image_(image), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE))
 {
-    for (int attempt = 1; AsHandle(handle_) == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary_ = NameBeside(image, attempt);
-        handle_ =
-            reinterpret_cast<std::intptr_t>(CreateFileW(LongPath(temporary_).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    temporary_ = CreateBeside(image, [this](const std::string& name) {
+        handle_ = reinterpret_cast<std::intptr_t>(CreateFileW(LongPath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (AsHandle(handle_) != INVALID_HANDLE_VALUE)
+            return true;
         const DWORD code = GetLastError();
-        if (AsHandle(handle_) == INVALID_HANDLE_VALUE &&
-            ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == NamesBeside))
-            throw IoError(static_cast<int>(code), temporary_, "the image cannot be written");
-    }
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)
+            return false;
+        throw IoError(static_cast<int>(code), name, "the image cannot be written");
+    });
 }
 
 ImageFile::~ImageFile()
